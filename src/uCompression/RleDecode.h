@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ByteStream.h"
+
+namespace halvex {
+
+enum class RleDecodeResult {
+    Complete, // the decoded size was reached (or was below 4: nothing to decode)
+    CutShort, // the input ended first; nothing was written
+};
+
+// Decodes the RLE block at input's position (header and run codes) and writes its 4 x (size div
+// 4) bytes to output in one write. Reads only what it needs: input is left just after the last
+// run code used.
+RleDecodeResult RleDecode(ByteStream& input, ByteStream& output);
+
+} // namespace halvex

@@ -1,0 +1,41 @@
+#include "HexNumber.h"
+
+namespace halvex {
+
+std::optional<unsigned> HexDigitValue(char character) {
+    if (character >= '0' && character <= '9') {
+        return static_cast<unsigned>(character - '0');
+    }
+    if (character >= 'A' && character <= 'F') {
+        return static_cast<unsigned>(character - 'A' + 10);
+    }
+    if (character >= 'a' && character <= 'f') {
+        return static_cast<unsigned>(character - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+    } else if (text.starts_with("$")) {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char character : text) {
+        const std::optional<unsigned> digit = HexDigitValue(character);
+        if (!digit) {
+            return std::nullopt;
+        }
+        value = value * 16 + *digit;
+        if (value > UINT32_MAX) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace halvex

@@ -1,0 +1,185 @@
+#include "CodecRuns.h"
+#include "uCompression/LzhDecode.h"
+#include "uCompression/LzhEncode.h"
+#include "uCompression/LzhModel.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+namespace halvex {
+namespace {
+
+// On the heap: a test holds several of these large states at once.
+std::unique_ptr<LzhState> FreshModel() {
+    auto state = std::make_unique<LzhState>();
+    ResetLzhState(*state);
+    InitHuffmanModel(*state);
+    return state;
+}
+
+// The code of symbol as a string of '0' and '1', root first.
+std::string CodeOf(const LzhState& state, int symbol) {
+    std::string code;
+    for (int node = state.Parent[NodeCount + symbol]; node != RootNode; node = state.Parent[node]) {
+        code.insert(code.begin(), static_cast<char>('0' + (node & 1)));
+    }
+    return code;
+}
+
+std::size_t DeepestCode(const LzhState& state) {
+    std::size_t deepest = 0;
+    for (int symbol = 0; symbol < SymbolCount; ++symbol) {
+        deepest = std::max(deepest, CodeOf(state, symbol).size());
+    }
+    return deepest;
+}
+
+TEST(LzhModel, StartsWithNineBitCodesBelow116AndEightBitCodesFrom116) {
+    const auto state = FreshModel();
+    for (int symbol = 0; symbol < SymbolCount; ++symbol) {
+        EXPECT_EQ(CodeOf(*state, symbol).size(), symbol < 116 ? 9u : 8u) << symbol;
+    }
+    EXPECT_EQ(CodeOf(*state, 0x61), "111101101");
+    EXPECT_EQ(state->Freq[RootNode], 314u);
+}
+
+TEST(LzhModel, OffsetCodesAreCanonicalInTheOrderOfTheUpperBits) {
+    const std::tuple<int, int, int> codes[] = {
+        // u, length, code left-aligned in a byte
+        {0, 3, 0x00}, {1, 4, 0x20},  {2, 4, 0x30},  {3, 4, 0x40},  {4, 5, 0x50},
+        {5, 5, 0x58}, {12, 6, 0x90}, {24, 7, 0xC0}, {48, 8, 0xF0}, {63, 8, 0xFF}};
+    for (const auto& [high, length, code] : codes) {
+        EXPECT_EQ(OffsetCodeLen[high], length) << high;
+        EXPECT_EQ(OffsetCode[high], code) << high;
+    }
+    const std::tuple<int, int, int> decoding[] = {// byte, u, length
+                                                  {0x00, 0, 3}, {0x1F, 0, 3}, {0x20, 1, 4},
+                                                  {0x2F, 1, 4}, {0x50, 4, 5}, {0xFE, 62, 8},
+                                                  {0xFF, 63, 8}};
+    for (const auto& [byte, high, length] : decoding) {
+        EXPECT_EQ(OffsetHighByByte[byte], high) << byte;
+        EXPECT_EQ(OffsetLenByByte[byte], length) << byte;
+    }
+}
+
+// The update as the format defines it, scanning for the exchange position one step at a time.
+void ScanningUpdate(LzhState& state, int symbol) {
+    if (state.Freq[RootNode] == RebuildFreq) {
+        RebuildHuffmanModel(state);
+    }
+    int x = state.Parent[NodeCount + symbol];
+    do {
+        const std::uint32_t k = ++state.Freq[x];
+        if (k > state.Freq[x + 1]) {
+            int l = x + 1;
+            while (state.Freq[l + 1] < k) {
+                ++l;
+            }
+            state.Freq[x] = state.Freq[l];
+            state.Freq[l] = k;
+            const int a = state.Child[x];
+            state.Parent[a] = l;
+            if (a < NodeCount) {
+                state.Parent[a + 1] = l;
+            }
+            const int b = state.Child[l];
+            state.Child[l] = a;
+            state.Parent[b] = x;
+            if (b < NodeCount) {
+                state.Parent[b + 1] = x;
+            }
+            state.Child[x] = b;
+            x = l;
+        }
+        x = state.Parent[x];
+    } while (x != 0);
+}
+
+bool SameTree(const LzhState& first, const LzhState& second) {
+    return std::memcmp(first.Freq, second.Freq, sizeof first.Freq) == 0 &&
+           std::memcmp(first.Parent, second.Parent, sizeof first.Parent) == 0 &&
+           std::memcmp(first.Child, second.Child, sizeof first.Child) == 0;
+}
+
+TEST(LzhModel, TheOneStepExchangeBuildsTheSameTreesAsTheScan) {
+    // Skewed symbols, so that long runs of equal frequencies form and break, over several
+    // rebuilds.
+    const auto fast = FreshModel();
+    const auto scanning = FreshModel();
+    std::mt19937 random(11);
+    for (int step = 0; step < 150000; ++step) {
+        const int symbol = step % 5 == 0 ? static_cast<int>(random() % SymbolCount)
+                                         : static_cast<int>((random() % 40) * (random() % 8));
+        UpdateHuffmanModel(*fast, symbol);
+        ScanningUpdate(*scanning, symbol);
+        ASSERT_TRUE(SameTree(*fast, *scanning)) << "after symbol " << step;
+    }
+}
+
+TEST(LzhModel, RebuildsOnTheUpdateThatFindsTheRootFull) {
+    const auto state = FreshModel();
+    // The root starts at 314 and gains one per symbol: 32454 updates fill it.
+    for (int step = 0; step < 32454; ++step) {
+        UpdateHuffmanModel(*state, 'A');
+    }
+    EXPECT_EQ(state->Freq[RootNode], RebuildFreq);
+    UpdateHuffmanModel(*state, 'A');
+    EXPECT_LT(state->Freq[RootNode], RebuildFreq / 2 + SymbolCount);
+    EXPECT_EQ(CodeOf(*state, 'A').size(), 1u);
+}
+
+// Frequencies that grow like a Fibonacci series make the tree a long chain. The 300-odd symbols
+// never counted stay at frequency 1 and form a subtree of about 9 levels at the chain's bottom;
+// each chain symbol is counted just more often than the chain node two levels below it, which
+// lets the chain grow about 9 levels more before the root reaches the rebuild threshold.
+std::vector<int> FibonacciSymbols() {
+    constexpr int ChainLength = 9;
+    std::vector<std::uint32_t> weights;
+    std::uint32_t belowPrevious = SymbolCount - ChainLength; // the symbols left at frequency 1
+    std::uint32_t previous = belowPrevious;
+    for (int link = 0; link < ChainLength; ++link) {
+        weights.push_back(belowPrevious + 1);
+        belowPrevious = previous;
+        previous += weights.back();
+    }
+    std::vector<int> symbols;
+    for (int symbol = 0; symbol < ChainLength; ++symbol) {
+        // Counted weight - 1 times on top of the initial frequency of 1.
+        symbols.insert(symbols.end(), weights[static_cast<std::size_t>(symbol)] - 1, symbol);
+    }
+    return symbols;
+}
+
+TEST(LzhModel, CodesDeeperThanSixteenBitsAreWrittenWholeAndReadBack) {
+    const std::vector<int> symbols = FibonacciSymbols();
+    const auto encoder = FreshModel();
+    ByteStream stream = ByteStream::CreateMemory();
+    std::size_t deepestWritten = 0;
+    for (const int symbol : symbols) {
+        EncodeSymbol(*encoder, stream, symbol);
+    }
+    ASSERT_GT(DeepestCode(*encoder), 16u);
+    ASSERT_LT(encoder->Freq[RootNode], RebuildFreq);
+    // Every symbol once more, the deepest first, while their codes are still that long.
+    for (int symbol = SymbolCount - 1; symbol >= 0; --symbol) {
+        deepestWritten = std::max(deepestWritten, CodeOf(*encoder, symbol).size());
+        EncodeSymbol(*encoder, stream, symbol);
+    }
+    FlushBits(*encoder, stream);
+    ASSERT_GT(deepestWritten, 16u);
+
+    const auto decoder = FreshModel();
+    stream.Seek(0, SeekOrigin::Start);
+    for (const int symbol : symbols) {
+        ASSERT_EQ(DecodeSymbol(*decoder, stream), symbol);
+    }
+    for (int symbol = SymbolCount - 1; symbol >= 0; --symbol) {
+        ASSERT_EQ(DecodeSymbol(*decoder, stream), symbol)
+            << "code of " << CodeOf(*decoder, symbol).size() << " bits";
+    }
+}
+
+} // namespace
+} // namespace halvex

@@ -1,0 +1,49 @@
+#include "CodecRuns.h"
+
+#include "uCompression/LzhDecode.h"
+#include "uCompression/LzhEncode.h"
+
+namespace halvex::samples {
+
+Bytes ContentOf(const ByteStream& memory) {
+    const auto bytes = memory.MemoryBytes();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+ByteStream MemoryStreamOf(const Bytes& bytes) {
+    ByteStream stream = ByteStream::CreateMemory(bytes.size());
+    stream.Write(bytes.data(), bytes.size());
+    stream.Seek(0, SeekOrigin::Start);
+    return stream;
+}
+
+Bytes LzhEncoded(const Bytes& input) {
+    ByteStream source = MemoryStreamOf(input);
+    ByteStream target = ByteStream::CreateMemory();
+    LzhEncode(source, target, static_cast<std::uint32_t>(input.size()));
+    return ContentOf(target);
+}
+
+Bytes LzhDecoded(const Bytes& stream, std::uint32_t size) {
+    ByteStream source = MemoryStreamOf(stream);
+    ByteStream target = ByteStream::CreateMemory();
+    LzhDecode(source, target, size);
+    return ContentOf(target);
+}
+
+RleEncoding RleEncoded(const Bytes& input) {
+    ByteStream source = MemoryStreamOf(input);
+    ByteStream target = ByteStream::CreateMemory();
+    const RleEncodeResult result =
+        RleEncode(source, target, static_cast<std::uint32_t>(input.size()));
+    return {ContentOf(target), result};
+}
+
+RleDecoding RleDecoded(const Bytes& block) {
+    ByteStream source = MemoryStreamOf(block);
+    ByteStream target = ByteStream::CreateMemory();
+    const RleDecodeResult result = RleDecode(source, target);
+    return {ContentOf(target), result, source.Position()};
+}
+
+} // namespace halvex::samples
