@@ -30,7 +30,7 @@ void LzhDecodeBenchmark(benchmark::State& state, Kind kind) {
     const Bytes data = Sample(kind, static_cast<std::size_t>(state.range(0)));
     ByteStream stream = samples::MemoryStreamOf(samples::LzhEncoded(data));
     ByteStream output = ByteStream::CreateMemory(data.size() + MaxMatch);
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         stream.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
         LzhDecode(stream, output, static_cast<std::uint32_t>(data.size()));
@@ -42,20 +42,21 @@ void LzhEncodeBenchmark(benchmark::State& state, Kind kind) {
     const Bytes data = Sample(kind, static_cast<std::size_t>(state.range(0)));
     ByteStream input = samples::MemoryStreamOf(data);
     ByteStream output = ByteStream::CreateMemory(data.size() * 2);
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         input.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
         LzhEncode(input, output, static_cast<std::uint32_t>(data.size()));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-    state.counters["ratio"] = static_cast<double>(samples::LzhEncoded(data).size()) / data.size();
+    state.counters["ratio"] =
+        static_cast<double>(samples::LzhEncoded(data).size()) / static_cast<double>(data.size());
 }
 
 void RleDecodeBenchmark(benchmark::State& state) {
     const Bytes data = samples::TileLikeData(static_cast<std::size_t>(state.range(0)));
     ByteStream block = samples::MemoryStreamOf(samples::RleEncoded(data).block);
     ByteStream output = ByteStream::CreateMemory(data.size());
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         block.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
         RleDecode(block, output);
@@ -67,7 +68,7 @@ void RleEncodeBenchmark(benchmark::State& state) {
     const Bytes data = samples::TileLikeData(static_cast<std::size_t>(state.range(0)));
     ByteStream input = samples::MemoryStreamOf(data);
     ByteStream output = ByteStream::CreateMemory(data.size() * 3);
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         output.Seek(0, SeekOrigin::Start);
         RleEncode(input, output, static_cast<std::uint32_t>(data.size()));
     }
@@ -78,7 +79,7 @@ void RleEncodeBenchmark(benchmark::State& state) {
 // Its peak resident size means something when it runs alone
 // (--benchmark_filter=LzhRoundTripMemory).
 void LzhRoundTripMemory(benchmark::State& state) {
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         const Bytes data = samples::TileLikeData(4 << 20);
         const Bytes stream = samples::LzhEncoded(data);
         benchmark::DoNotOptimize(
