@@ -1,5 +1,7 @@
 #include "HexNumber.h"
 
+#include <cstdio>
+
 namespace halvex {
 
 std::optional<unsigned> HexDigitValue(char character) {
@@ -36,6 +38,12 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
         }
     }
     return static_cast<std::uint32_t>(value);
+}
+
+std::string HexText(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
 }
 
 } // namespace halvex

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace halvex {
@@ -13,5 +14,8 @@ std::optional<unsigned> HexDigitValue(char character);
 // The whole text as one unsigned 32-bit hexadecimal number ("1F", "0x1F", "$1F"); nothing when
 // the text holds anything else or the value does not fit in 32 bits.
 std::optional<std::uint32_t> ParseHexNumber(std::string_view text);
+
+// How numbers appear in messages: "0x1F".
+std::string HexText(std::uint64_t value);
 
 } // namespace halvex
