@@ -201,8 +201,10 @@ TEST_F(CliRomTest, ExtractsEachEntryWithItsPictureAndPutsItBackUnchanged) {
             samples::RunProcess("identify", {"-format", "%w %h", Path("entry.png")});
         EXPECT_EQ(size.standardOutput, "288 " + std::to_string(image.height));
         for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {100, 17}, {287, image.height - 1}}) {
-            EXPECT_EQ(PixelSeenByIdentify(Path("entry.png"), x, y),
-                      AsSrgb(image.pixels[static_cast<std::size_t>(y * 288 + x)]))
+            EXPECT_EQ(
+                PixelSeenByIdentify(Path("entry.png"), x, y),
+                AsSrgb(
+                    image.pixels[static_cast<std::size_t>(y) * 288 + static_cast<std::size_t>(x)]))
                 << "entry " << index << " at " << x << "," << y;
         }
 

@@ -246,6 +246,27 @@ Bytes RomWithEntry(std::uint32_t dataOffset, std::uint32_t decodedSize, std::uin
     return rom;
 }
 
+TEST_F(RomOperations, ABlockAtTheEndOfTheRomMakesItLonger) {
+    // One entry whose block starts where the file ends.
+    const Bytes rom = RomWithEntry(14, 0, 0, {});
+    folder.WriteFile("short.bin", rom);
+    const Bytes data = samples::TileLikeData(700, 4);
+    folder.WriteFile("in.bin", data);
+    const OverwriteQuestion yes = [](const std::string&) { return true; };
+    ASSERT_TRUE(LzhCompressIntoRom(Path("in.bin"), 0, 0, Path("short.bin"), yes).Succeeded());
+    const Bytes block = samples::LzhEncoded(data);
+    Bytes expected = RomWithEntry(14, static_cast<std::uint32_t>(data.size()),
+                                  static_cast<std::uint32_t>(block.size()), block);
+    EXPECT_EQ(folder.ReadFile("short.bin"), expected);
+
+    const Bytes rleBlock = samples::RleEncoded(data).block;
+    ASSERT_TRUE(RleCompressIntoRom(Path("in.bin"), static_cast<std::uint32_t>(expected.size()),
+                                   Path("short.bin"), yes)
+                    .Succeeded());
+    expected.insert(expected.end(), rleBlock.begin(), rleBlock.end());
+    EXPECT_EQ(folder.ReadFile("short.bin"), expected);
+}
+
 TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
     const auto path = [](const samples::TempFolder& where, const char* name) {
         return where.Path(name);

@@ -14,7 +14,7 @@ TileImage ImageOf(const Bytes& data) {
 }
 
 std::uint32_t PixelAt(const TileImage& image, int x, int y) {
-    return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+    return image.pixels[static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)];
 }
 
 TEST(TileImage, PaletteComesFromTheColourWords) {

@@ -13,29 +13,10 @@ constexpr std::size_t RowBytes = TileImageWidth / 2;
 constexpr std::uint32_t TileRowBytes = 4; // one row of 8 pixels of one tile
 constexpr int StripsPerBand = TileImageWidth / 8;
 
-constexpr std::array<std::uint32_t, 16> BuildPalette() {
-    std::array<std::uint32_t, 16> palette{};
-    for (std::size_t index = 0; index < palette.size(); ++index) {
-        palette[index] = MegaDriveColorToRgba(PreviewColorWords[index]);
-    }
-    return palette;
-}
-
-} // namespace
-
-const std::array<std::uint16_t, 16> PreviewColorWords = {
-    0x0000, 0x0000, 0x00AE, 0x0066, 0x0600, 0x0E00, 0x0E60, 0x0EE0,
-    0x0006, 0x000E, 0x006E, 0x00EE, 0x0222, 0x0666, 0x0AAA, 0x0EEE,
-};
-
-const std::array<std::uint32_t, 16> PreviewPalette = BuildPalette();
-
-namespace {
-
 // Both halves of a byte as two pixels, the left one first in memory.
 constexpr std::array<std::uint64_t, 256> BuildPixelPairs() {
     std::array<std::uint64_t, 256> pairs{};
-    const auto palette = BuildPalette();
+    const auto& palette = PreviewPalette;
     for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
         pairs[byte] = palette[NibbleOf(static_cast<std::uint8_t>(byte), false)] |
                       std::uint64_t{palette[NibbleOf(static_cast<std::uint8_t>(byte), true)]} << 32;

@@ -18,7 +18,11 @@ constexpr std::uint32_t StripBytes = 128;
 // Image heights are 16-bit: larger data shows its first 2047 bands.
 constexpr std::uint32_t MaxBands = 2047;
 
-extern const std::array<std::uint16_t, 16> PreviewColorWords;
+// The preview palette as Mega Drive colour words.
+inline constexpr std::array<std::uint16_t, 16> PreviewColorWords = {
+    0x0000, 0x0000, 0x00AE, 0x0066, 0x0600, 0x0E00, 0x0E60, 0x0EE0,
+    0x0006, 0x000E, 0x006E, 0x00EE, 0x0222, 0x0666, 0x0AAA, 0x0EEE,
+};
 
 // R + G * 256 + B * 65536 (alpha 0): each 3-bit level of the colour word times 32.
 constexpr std::uint32_t MegaDriveColorToRgba(std::uint16_t word) {
@@ -29,7 +33,13 @@ constexpr std::uint32_t MegaDriveColorToRgba(std::uint16_t word) {
 }
 
 // The 16 pixel values of the preview, made from PreviewColorWords.
-extern const std::array<std::uint32_t, 16> PreviewPalette;
+inline constexpr std::array<std::uint32_t, 16> PreviewPalette = [] {
+    std::array<std::uint32_t, 16> palette{};
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        palette[index] = MegaDriveColorToRgba(PreviewColorWords[index]);
+    }
+    return palette;
+}();
 
 // The data's bytes in picture order: row after row, top first, 144 bytes (288 pixels) a row,
 // each byte two pixels (high half left). Rows past the end of the data are zero.

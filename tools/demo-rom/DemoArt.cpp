@@ -61,11 +61,12 @@ public:
     int Height() const { return height_; }
     void Set(int x, int y, std::uint8_t colour) {
         if (x >= 0 && x < PreviewWidth && y >= 0 && y < height_) {
-            pixels_[static_cast<std::size_t>(y * PreviewWidth + x)] = colour;
+            pixels_[static_cast<std::size_t>(y) * PreviewWidth + static_cast<std::size_t>(x)] =
+                colour;
         }
     }
     std::uint8_t At(int x, int y) const {
-        return pixels_[static_cast<std::size_t>(y * PreviewWidth + x)];
+        return pixels_[static_cast<std::size_t>(y) * PreviewWidth + static_cast<std::size_t>(x)];
     }
 
     // Band after band; in a band, strip after strip from the left; in a strip, pixel rows
