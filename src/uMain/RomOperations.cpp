@@ -35,19 +35,17 @@ void RequirePath(const std::string& path, const char* what) {
     }
 }
 
-ByteStream OpenForReading(const std::string& path, const char* what) {
-    RequirePath(path, what);
-    ByteStream stream = ByteStream::OpenRead(path);
-    if (stream.Failed()) {
-        throw OperationFailure{stream.ErrorText()};
-    }
-    return stream;
-}
-
 void RequireNoReadError(const ByteStream& stream) {
     if (stream.Failed()) {
         throw OperationFailure{stream.ErrorText()};
     }
+}
+
+ByteStream OpenForReading(const std::string& path, const char* what) {
+    RequirePath(path, what);
+    ByteStream stream = ByteStream::OpenRead(path);
+    RequireNoReadError(stream);
+    return stream;
 }
 
 // The decoded bytes go to a file of their own, never over the ROM they came from.
