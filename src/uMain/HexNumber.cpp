@@ -38,4 +38,22 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
+std::int32_t HexFieldValue(std::string_view text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+    }
+    if (text.starts_with("$")) {
+        text.remove_prefix(1);
+    }
+    std::uint32_t value = 0;
+    for (const char character : text) {
+        const std::optional<unsigned> digit = HexDigitValue(character);
+        if (!digit) {
+            break;
+        }
+        value = value * 16 + *digit;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 } // namespace halvex
