@@ -1,9 +1,12 @@
 // halvex-cli as a user runs it: a process, its exit status, its messages and its files.
 #include "CodecRuns.h"
+#include "DemoRom.h"
 #include "ProcessRunner.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "uMain/TileImage.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace halvex {
@@ -123,6 +126,166 @@ TEST_F(CliTest, ErrorsExitWithOneInOneLineNamingTheFileAndLeaveNoOutput) {
     }
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"cut.lzh", "cut.rle", "huge.rle",
                                                             "tiny.rle", "zeros.bin"}));
+}
+
+// The ROM commands on the demo ROM that the build wrote.
+class CliRomTest : public CliTest {
+protected:
+    void SetUp() override {
+        folder.WriteFile("rom.bin", samples::TempFolder::ReadPath(HALVEX_DEMO_ROM));
+    }
+    Bytes Rom() const { return folder.ReadFile("rom.bin"); }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST_F(CliRomTest, ListsTheTableUpToItsFirstUnsoundEntry) {
+    const ProcessResult all = Cli({"lzh", "list", Path("rom.bin"), "--table", "10000"});
+    ASSERT_EQ(all.exitStatus, 0) << all.standardError;
+    const std::vector<std::string> lines = Lines(all.standardOutput);
+    ASSERT_EQ(lines.size(), 1 + demo::EntryCount + 1) << all.standardOutput;
+    EXPECT_NE(lines[0].find("data offset"), std::string::npos);
+    for (std::uint32_t index = 0; index < demo::EntryCount; ++index) {
+        EXPECT_TRUE(lines[1 + index].ends_with(" sound")) << lines[1 + index];
+    }
+    EXPECT_NE(lines.back().find("not sound"), std::string::npos);
+    // The first entry: index, data offset, block, decoded size.
+    EXPECT_TRUE(lines[1].starts_with("0x0        0x100        0x10100      0x520")) << lines[1];
+
+    const ProcessResult two =
+        Cli({"lzh", "list", Path("rom.bin"), "--table", "$10000", "--count", "2"});
+    EXPECT_EQ(Lines(two.standardOutput).size(), 3u);
+    // Entries past the end of the ROM end the list.
+    const ProcessResult end =
+        Cli({"lzh", "list", Path("rom.bin"), "--table", "7FFF0", "--count", "FF"});
+    EXPECT_EQ(end.exitStatus, 0);
+    EXPECT_EQ(Lines(end.standardOutput).size(), 2u) << end.standardOutput;
+}
+
+// The colour of a pixel as ImageMagick's identify, an independent PNG reader, sees it.
+std::string PixelSeenByIdentify(const std::string& png, int x, int y) {
+    const ProcessResult seen = samples::RunProcess(
+        "identify",
+        {"-format", "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", png});
+    return seen.standardOutput;
+}
+
+std::string AsSrgb(std::uint32_t pixel) {
+    char text[32];
+    std::snprintf(text, sizeof text, "srgb(%u,%u,%u)", pixel & 0xFF, (pixel >> 8) & 0xFF,
+                  (pixel >> 16) & 0xFF);
+    return text;
+}
+
+TEST_F(CliRomTest, ExtractsEachEntryWithItsPictureAndPutsItBackUnchanged) {
+    const Bytes before = Rom();
+    for (std::uint32_t index = 0; index < demo::EntryCount; ++index) {
+        const std::string number = std::to_string(index);
+        const ProcessResult extract =
+            Cli({"lzh", "extract", Path("rom.bin"), "--table", "10000", "--index", number,
+                 Path("entry.bin"), "--png", Path("entry.png")});
+        ASSERT_EQ(extract.exitStatus, 0) << extract.standardError;
+        const Bytes art = demo::Entries[index].art();
+        EXPECT_EQ(folder.ReadFile("entry.bin"), art);
+
+        ByteStream stream = samples::MemoryStreamOf(art);
+        const TileImage image = BuildTileImage(stream);
+        const ProcessResult size =
+            samples::RunProcess("identify", {"-format", "%w %h", Path("entry.png")});
+        EXPECT_EQ(size.standardOutput, "288 " + std::to_string(image.height));
+        for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {100, 17}, {287, image.height - 1}}) {
+            EXPECT_EQ(
+                PixelSeenByIdentify(Path("entry.png"), x, y),
+                AsSrgb(
+                    image.pixels[static_cast<std::size_t>(y) * 288 + static_cast<std::size_t>(x)]))
+                << "entry " << index << " at " << x << "," << y;
+        }
+
+        const ProcessResult insert = Cli({"lzh", "insert", Path("rom.bin"), "--table", "10000",
+                                          "--index", number, Path("entry.bin")});
+        ASSERT_EQ(insert.exitStatus, 0) << insert.standardError;
+    }
+    EXPECT_EQ(Rom(), before);
+}
+
+TEST_F(CliRomTest, ALongerBlockNeedsForce) {
+    const Bytes before = Rom();
+    folder.WriteFile("noise.bin", samples::RandomData(3000, 1));
+    const std::vector<std::string> lzh = {"lzh",     "insert", Path("rom.bin"),  "--table", "10000",
+                                          "--index", "0",      Path("noise.bin")};
+    const std::vector<std::string> rle = {"rle",      "insert", Path("rom.bin"),
+                                          "--offset", "60000",  Path("noise.bin")};
+    for (const auto& command : {lzh, rle}) {
+        const ProcessResult refused = Cli(command);
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(LineCount(refused.standardError), 1u);
+        EXPECT_NE(refused.standardError.find("--force"), std::string::npos)
+            << refused.standardError;
+        EXPECT_EQ(Rom(), before);
+    }
+    for (auto command : {lzh, rle}) {
+        command.push_back("--force");
+        ASSERT_EQ(Cli(command).exitStatus, 0);
+    }
+    ASSERT_EQ(
+        Cli({"lzh", "extract", Path("rom.bin"), "--table", "10000", "--index", "0", Path("a.bin")})
+            .exitStatus,
+        0);
+    ASSERT_EQ(
+        Cli({"rle", "extract", Path("rom.bin"), "--offset", "60000", Path("b.bin")}).exitStatus, 0);
+    EXPECT_EQ(folder.ReadFile("a.bin"), samples::RandomData(3000, 1));
+    EXPECT_EQ(Bytes(folder.ReadFile("b.bin")), samples::RandomData(3000, 1));
+}
+
+TEST_F(CliRomTest, RleBlocksComeOutAndGoBack) {
+    const Bytes before = Rom();
+    const ProcessResult extract = Cli({"rle", "extract", Path("rom.bin"), "--offset", "0x60000",
+                                       Path("rle.bin"), "--png", Path("rle.png")});
+    ASSERT_EQ(extract.exitStatus, 0) << extract.standardError;
+    EXPECT_EQ(folder.ReadFile("rle.bin"), demo::RleArt());
+    EXPECT_EQ(PixelSeenByIdentify(Path("rle.png"), 144, 10), AsSrgb(PreviewPalette[11]))
+        << "the sun";
+    ASSERT_EQ(
+        Cli({"rle", "insert", Path("rom.bin"), "--offset", "60000", Path("rle.bin")}).exitStatus,
+        0);
+    EXPECT_EQ(Rom(), before);
+}
+
+TEST_F(CliRomTest, RomErrorsAreOneLineAndChangeNothing) {
+    folder.WriteFile("zeros.bin", Bytes(65537, 0));
+    folder.WriteFile("empty.bin", {});
+    const Bytes before = Rom();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"lzh", "extract", Path("rom.bin"), "--table", "7FFF0", "--index", "1", Path("out.bin")},
+         "beyond the end"},
+        {{"lzh", "extract", Path("rom.bin"), "--table", "10000", "--index", "0", Path("rom.bin")},
+         "ROM itself"},
+        {{"rle", "extract", Path("rom.bin"), "--offset", "7FFFE", Path("out.bin")},
+         "no RLE block header fits"},
+        {{"rle", "insert", Path("rom.bin"), "--offset", "60000", Path("zeros.bin")},
+         "131072 equal nibbles"},
+        {{"lzh", "insert", Path("missing.bin"), "--table", "10000", "--index", "0",
+          Path("empty.bin")},
+         "cannot open '" + Path("missing.bin") + "'"},
+    };
+    for (const auto& [arguments, fragment] : cases) {
+        const ProcessResult result = Cli(arguments);
+        EXPECT_EQ(result.exitStatus, 1) << fragment;
+        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
+        EXPECT_NE(result.standardError.find(fragment), std::string::npos) << result.standardError;
+    }
+    EXPECT_EQ(Rom(), before);
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"empty.bin", "rom.bin", "zeros.bin"}));
+    EXPECT_EQ(
+        Cli({"lzh", "extract", Path("rom.bin"), "--table", "10000", Path("out.bin")}).exitStatus, 2)
+        << "--index is required";
 }
 
 } // namespace

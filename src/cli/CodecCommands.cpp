@@ -8,6 +8,7 @@
 #include "uCompression/RleDecode.h"
 #include "uCompression/RleEncode.h"
 #include "uMain/BlockLimits.h"
+#include "uMain/HexNumber.h"
 
 #include <cstdio>
 
@@ -15,15 +16,9 @@ namespace halvex::cli {
 
 namespace {
 
-std::string Hex(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
 void CheckDecodedSize(std::uint64_t size, const std::string& what) {
     if (size > MaxDecodedSize) {
-        throw CommandError(what + ": decoded size " + Hex(size) +
+        throw CommandError(what + ": decoded size " + HexText(size) +
                            " is larger than a graphics block can be (16 MiB)");
     }
 }
@@ -48,7 +43,7 @@ void RunLzhDecode(const ParsedCommand& command) {
         throw CommandError(input.ErrorText());
     }
     if (used > input.Size()) {
-        throw CommandError("'" + inputPath + "' ends before " + Hex(size) +
+        throw CommandError("'" + inputPath + "' ends before " + HexText(size) +
                            " bytes are decoded: the stream is cut short");
     }
     SaveOutputFile(decoded, outputPath);
@@ -87,7 +82,7 @@ void RunRleDecode(const ParsedCommand& command) {
         throw CommandError(input.ErrorText());
     }
     if (result == RleDecodeResult::CutShort) {
-        throw CommandError("'" + inputPath + "' ends before its decoded size " + Hex(*header) +
+        throw CommandError("'" + inputPath + "' ends before its decoded size " + HexText(*header) +
                            " is reached: the block is cut short");
     }
     SaveOutputFile(decoded, outputPath);

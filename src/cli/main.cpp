@@ -1,6 +1,7 @@
 // halvex-cli: the command line over Halvex's core. This file only finds the command and runs it.
 #include "CodecCommands.h"
 #include "CommandLine.h"
+#include "RomCommands.h"
 
 #include <cstdio>
 #include <string>
@@ -16,10 +17,49 @@ constexpr int ExitUsage = 2;
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
+        {"lzh list",
+         "ROM --table T [--count N]",
+         "Lists the entries of the graphics table at T: index, data offset, block position,\n"
+         "decoded and encoded size, and whether the entry is sound (its block lies in the ROM,\n"
+         "decodes within it, and uses exactly the encoded size). Lists N entries, or without\n"
+         "--count up to the first entry that is not sound; stops at the end of the ROM.",
+         1,
+         {{"table", true}, {"count", true}},
+         RunLzhList},
+        {"lzh extract",
+         "ROM --table T --index I OUT [--png FILE]",
+         "Decodes the block of entry I of the graphics table at T into OUT, and with --png\n"
+         "draws its tiles into FILE. The ROM is not changed.",
+         2,
+         {{"table", true}, {"index", true}, {"png", true}},
+         RunLzhExtract},
+        {"lzh insert",
+         "ROM --table T --index I IN [--force]",
+         "Encodes IN into the block of entry I of the graphics table at T, at the entry's data\n"
+         "offset, and sets the entry's sizes. A block longer than the one it replaces would\n"
+         "overwrite what follows it: refused unless --force.",
+         2,
+         {{"table", true}, {"index", true}, {"force", false}},
+         RunLzhInsert},
+        {"rle extract",
+         "ROM --offset P OUT [--png FILE]",
+         "Decodes the RLE block at P into OUT, and with --png draws its tiles into FILE. The\n"
+         "ROM is not changed.",
+         2,
+         {{"offset", true}, {"png", true}},
+         RunRleExtract},
+        {"rle insert",
+         "ROM --offset P IN [--force]",
+         "Encodes IN as an RLE block written at P; no other byte of the ROM changes. A block\n"
+         "longer than the one now at P would overwrite what follows it: refused unless --force.\n"
+         "A ROM that does not exist is made, zero up to P.",
+         2,
+         {{"offset", true}, {"force", false}},
+         RunRleInsert},
         {"lzh decode",
          "IN OUT --size N",
-         "Decodes the LZH stream in IN into OUT. N is the decoded size; the last match is written\n"
-         "whole, so OUT may be up to 59 bytes longer.",
+         "Decodes the LZH stream in IN into OUT. N is the decoded size; the last match is\n"
+         "written whole, so OUT may be up to 59 bytes longer.",
          2,
          {{"size", true}},
          RunLzhDecode},
@@ -51,8 +91,9 @@ void PrintProgramHelp(std::FILE* to) {
         std::fprintf(to, "  %s %s\n", std::string(command.words).c_str(),
                      std::string(command.synopsis).c_str());
     }
-    std::fprintf(to, "\nNumbers are hexadecimal (\"1F\", \"0x1F\" or \"$1F\"). Output files appear "
-                     "whole or not at all.\n'halvex-cli COMMAND --help' describes one command.\n");
+    std::fprintf(to, "\nNumbers are hexadecimal (\"1F\", \"0x1F\" or \"$1F\"). Output files and "
+                     "ROMs are written\nwhole or not at all. 'halvex-cli COMMAND --help' "
+                     "describes one command.\n");
 }
 
 } // namespace

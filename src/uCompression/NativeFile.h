@@ -54,5 +54,9 @@ private:
 bool RenameOver(const std::string& source, const std::string& target, std::string& reason);
 // Best effort: used to clean up temporary files.
 void RemoveFile(const std::string& path);
+// Whether path names something on disk (a file or a folder).
+bool PathExists(const std::string& path);
+// Whether two paths name the same existing file, however they are spelled.
+bool IsSameFile(const std::string& first, const std::string& second);
 
 } // namespace halvex

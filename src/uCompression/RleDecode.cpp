@@ -108,4 +108,22 @@ RleDecodeResult RleDecode(ByteStream& input, ByteStream& output) {
     return RleDecodeResult::Complete;
 }
 
+std::optional<std::uint64_t> RleBlockLength(ByteStream& input) {
+    const std::uint64_t start = input.Position();
+    const std::optional<std::uint32_t> size = ReadBigEndian32(input);
+    if (!size) {
+        return std::nullopt;
+    }
+    const std::uint64_t nibblesWanted = std::uint64_t{*size >> 2} * NibblesPerWord;
+    for (std::uint64_t nibbles = 0; nibbles < nibblesWanted;) {
+        std::uint8_t control = 0;
+        std::uint32_t repeat = 0;
+        if (input.ReadByte(control) != 1 || !ReadRepeatCount(input, control & 15u, repeat)) {
+            return std::nullopt;
+        }
+        nibbles += std::uint64_t{repeat} + 1;
+    }
+    return input.Position() - start;
+}
+
 } // namespace halvex

@@ -2,6 +2,9 @@
 
 #include "ByteStream.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace halvex {
 
 enum class RleDecodeResult {
@@ -13,5 +16,9 @@ enum class RleDecodeResult {
 // 4) bytes to output in one write. Reads only what it needs: input is left just after the last
 // run code used.
 RleDecodeResult RleDecode(ByteStream& input, ByteStream& output);
+
+// The length in bytes of the RLE block at input's position: its header and the run codes that
+// reach its decoded size. Nothing when the input ends first.
+std::optional<std::uint64_t> RleBlockLength(ByteStream& input);
 
 } // namespace halvex

@@ -1,5 +1,7 @@
 #include "HexNumber.h"
 
+#include <cstdio>
+
 namespace halvex {
 
 std::optional<unsigned> HexDigitValue(char character) {
@@ -54,6 +56,12 @@ std::int32_t HexFieldValue(std::string_view text) {
         value = value * 16 + *digit;
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::string HexText(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
 }
 
 } // namespace halvex

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace halvex {
@@ -18,5 +19,8 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text);
 // "0X", then an optional "$", then hexadecimal digits up to the first other character. Never
 // fails: no digits give 0, and of more than eight digits the last eight count.
 std::int32_t HexFieldValue(std::string_view text);
+
+// How numbers appear in messages: "0x1F".
+std::string HexText(std::uint64_t value);
 
 } // namespace halvex

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace halvex {
@@ -13,23 +14,50 @@ namespace halvex {
 constexpr int TileImageWidth = 288;
 constexpr int BandHeight = 32;
 constexpr std::uint32_t BandBytes = 4608;
+constexpr std::uint32_t StripBytes = 128;
 // Image heights are 16-bit: larger data shows its first 2047 bands.
 constexpr std::uint32_t MaxBands = 2047;
 
-extern const std::array<std::uint16_t, 16> PreviewColorWords;
+// The preview palette as Mega Drive colour words.
+inline constexpr std::array<std::uint16_t, 16> PreviewColorWords = {
+    0x0000, 0x0000, 0x00AE, 0x0066, 0x0600, 0x0E00, 0x0E60, 0x0EE0,
+    0x0006, 0x000E, 0x006E, 0x00EE, 0x0222, 0x0666, 0x0AAA, 0x0EEE,
+};
 
 // R + G * 256 + B * 65536 (alpha 0): each 3-bit level of the colour word times 32.
-std::uint32_t MegaDriveColorToRgba(std::uint16_t word);
+constexpr std::uint32_t MegaDriveColorToRgba(std::uint16_t word) {
+    const std::uint32_t red = ((word >> 0) & 0x0Eu) * 16;
+    const std::uint32_t green = ((word >> 4) & 0x0Eu) * 16;
+    const std::uint32_t blue = ((word >> 8) & 0x0Eu) * 16;
+    return red + green * 256 + blue * 65536;
+}
+
+// The 16 pixel values of the preview, made from PreviewColorWords.
+inline constexpr std::array<std::uint32_t, 16> PreviewPalette = [] {
+    std::array<std::uint32_t, 16> palette{};
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        palette[index] = MegaDriveColorToRgba(PreviewColorWords[index]);
+    }
+    return palette;
+}();
+
+// The data's bytes in picture order: row after row, top first, 144 bytes (288 pixels) a row,
+// each byte two pixels (high half left). Rows past the end of the data are zero.
+struct TileRows {
+    std::uint16_t height = 0;
+    std::vector<std::uint8_t> bytes;
+};
 
 struct TileImage {
     std::uint16_t width = TileImageWidth;
     std::uint16_t height = 0;
-    // Row after row, top first; each pixel's bytes in memory are R, G, B, A.
-    std::vector<std::uint32_t> pixels;
+    // width x height pixels, row after row, top first; each pixel's bytes in memory are
+    // R, G, B, A.
+    std::unique_ptr<std::uint32_t[]> pixels;
 };
 
-// Builds the image of all of data, from position 0; data's position is put back. Pixels beyond
-// the end of the data stay black.
+// Both read all of data from position 0 and put its position back.
+TileRows ArrangeTileRows(ByteStream& data);
 TileImage BuildTileImage(ByteStream& data);
 
 } // namespace halvex

@@ -1,4 +1,5 @@
-// Runs a program as a user would from a shell and collects what it did.
+// Runs a program as a user would from a shell (a name without a folder is looked up on the PATH)
+// and collects what it did.
 #pragma once
 
 #include <string>

@@ -41,9 +41,13 @@ void TempFolder::WriteFile(const std::string& name, const std::vector<std::uint8
 }
 
 std::vector<std::uint8_t> TempFolder::ReadFile(const std::string& name) const {
-    std::ifstream file(folder_ / name, std::ios::binary);
+    return ReadPath(Path(name));
+}
+
+std::vector<std::uint8_t> TempFolder::ReadPath(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw std::runtime_error("cannot read " + Path(name));
+        throw std::runtime_error("cannot read " + path);
     }
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

@@ -18,6 +18,7 @@ public:
     std::string Path(const std::string& name) const;
     void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> ReadFile(const std::string& name) const;
+    static std::vector<std::uint8_t> ReadPath(const std::string& path);
     // The names of the files in the folder, sorted.
     std::vector<std::string> FileNames() const;
 

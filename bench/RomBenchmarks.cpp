@@ -1,0 +1,104 @@
+// A whole decompression as a click runs it: open the ROM, find the entry, decode, build the tile
+// image, save the file. And the tile image alone.
+#include "CodecRuns.h"
+#include "SampleData.h"
+#include "TempFolder.h"
+#include "uMain/RomOperations.h"
+#include "uMain/TileImage.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+using namespace halvex;
+using samples::Bytes;
+
+constexpr std::uint32_t Table = 0x100;
+
+// A ROM with one table entry whose block decodes to data.
+Bytes RomHolding(const Bytes& data, const Bytes& block) {
+    Bytes rom(Table + 2, 0xFF);
+    const std::uint32_t fields[] = {0x20, static_cast<std::uint32_t>(data.size()),
+                                    static_cast<std::uint32_t>(block.size())};
+    for (const std::uint32_t field : fields) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            rom.push_back(static_cast<std::uint8_t>(field >> shift));
+        }
+    }
+    rom.resize(Table + 0x20, 0xFF);
+    rom.insert(rom.end(), block.begin(), block.end());
+    rom.resize(rom.size() + 0x10000, 0xFF);
+    return rom;
+}
+
+void LzhDecompressOperation(benchmark::State& state) {
+    const Bytes data = samples::TileLikeData(static_cast<std::size_t>(state.range(0)));
+    samples::TempFolder folder;
+    folder.WriteFile("rom.bin", RomHolding(data, samples::LzhEncoded(data)));
+    const DecodedBlockViewer preview = [](ByteStream& decoded) {
+        benchmark::DoNotOptimize(BuildTileImage(decoded));
+    };
+    while (state.KeepRunning()) {
+        if (!LzhDecompressFromRom(folder.Path("rom.bin"), Table, 0, folder.Path("out.bin"), preview)
+                 .Succeeded()) {
+            state.SkipWithError("the decompression failed");
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
+void RleDecompressOperation(benchmark::State& state) {
+    const Bytes data = samples::TileLikeData(static_cast<std::size_t>(state.range(0)));
+    samples::TempFolder folder;
+    Bytes rom(0x1000, 0xFF);
+    const Bytes block = samples::RleEncoded(data).block;
+    rom.insert(rom.end(), block.begin(), block.end());
+    folder.WriteFile("rom.bin", rom);
+    const DecodedBlockViewer preview = [](ByteStream& decoded) {
+        benchmark::DoNotOptimize(BuildTileImage(decoded));
+    };
+    while (state.KeepRunning()) {
+        if (!RleDecompressFromRom(folder.Path("rom.bin"), 0x1000, folder.Path("out.bin"), preview)
+                 .Succeeded()) {
+            state.SkipWithError("the decompression failed");
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
+void TileImageBuilding(benchmark::State& state) {
+    ByteStream data =
+        samples::MemoryStreamOf(samples::TileLikeData(static_cast<std::size_t>(state.range(0))));
+    while (state.KeepRunning()) {
+        benchmark::DoNotOptimize(BuildTileImage(data));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.Size()));
+}
+
+// The same with freed memory kept by the allocator, so that the picture's buffer is not fresh
+// pages each time: what the building itself costs, without the system's first-touch faults.
+void TileImageBuildingIntoWarmMemory(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1024 << 20);
+    TileImageBuilding(state);
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+}
+
+constexpr std::int64_t Small = 32 << 10;
+constexpr std::int64_t LargestPreviewable = 2047 * 4608;
+
+BENCHMARK(LzhDecompressOperation)
+    ->Arg(Small)
+    ->Arg(LargestPreviewable)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RleDecompressOperation)
+    ->Arg(Small)
+    ->Arg(LargestPreviewable)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TileImageBuilding)->Arg(Small)->Arg(4 << 20)->Arg(LargestPreviewable);
+BENCHMARK(TileImageBuildingIntoWarmMemory)->Arg(4 << 20)->Arg(LargestPreviewable);
+
+} // namespace
+
+BENCHMARK_MAIN();
