@@ -1,14 +1,9 @@
+#include "LayoutPrinting.h"
 #include "uMain/AlignmentLayout.h"
 
 #include <gtest/gtest.h>
 
 namespace halvex {
-
-// For the failure messages.
-void PrintTo(const LayoutRect& rect, std::ostream* out) {
-    *out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << "}";
-}
-
 namespace {
 
 struct LayoutCase {
