@@ -9,21 +9,13 @@ namespace {
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD WindowExtendedStyle = WS_EX_CONTROLPARENT;
 
-// The tab controls and the status bar need their classes registered before the first of them.
-void RegisterCommonControls() {
-    static const bool registered = [] {
-        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                           ICC_TAB_CLASSES | ICC_BAR_CLASSES};
-        return InitCommonControlsEx(&classes) != FALSE;
-    }();
-    static_cast<void>(registered);
-}
-
 } // namespace
 
 Window::Window(const std::string& caption)
     : Container(nullptr, ContainerClassName(), WindowStyle, WindowExtendedStyle) {
-    RegisterCommonControls();
+    // The tab controls and the status bar need their classes registered before the first of them.
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
     SetText(caption);
 }
 
