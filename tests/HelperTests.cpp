@@ -60,5 +60,28 @@ TEST(ParseHexNumber, TakesOnlyAWholeHexadecimalNumber) {
     }
 }
 
+TEST(HexFieldValue, ReadsTheNumberAtTheStartAndNeverFails) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"1F", 31},
+        {"$1F", 31},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"0x$1F", 31}, // "$" may follow "0x"
+        {"1F and more", 31},
+        {" 1F", 0},
+        {"G1", 0},
+        {"", 0},
+        {"0x", 0},
+        {"$0x1F", 0}, // "0x" only counts first
+        {"7FFFFFFF", 0x7FFFFFFF},
+        {"FFFFFFFF", -1},
+        {"80000000", INT32_MIN},
+        {"1000000FF", 255},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(HexFieldValue(text), expected) << '"' << text << '"';
+    }
+}
+
 } // namespace
 } // namespace halvex

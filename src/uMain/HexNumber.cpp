@@ -40,6 +40,24 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
+std::int32_t HexFieldValue(std::string_view text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+    }
+    if (text.starts_with("$")) {
+        text.remove_prefix(1);
+    }
+    std::uint32_t value = 0;
+    for (const char character : text) {
+        const std::optional<unsigned> digit = HexDigitValue(character);
+        if (!digit) {
+            break;
+        }
+        value = value * 16 + *digit;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 std::string HexText(std::uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));

@@ -1,0 +1,144 @@
+#include "MainWindow.h"
+
+#include "ui/ProgramFiles.h"
+
+#include <commdlg.h>
+
+namespace halvex {
+
+namespace {
+
+constexpr int ClientWidth = 475;
+constexpr int ClientHeight = 438;
+constexpr int WindowGap = 1;
+
+constexpr DWORD OpenDialogFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                                  OFN_NOCHANGEDIR | OFN_NONETWORKBUTTON | OFN_EXPLORER |
+                                  OFN_LONGNAMES | OFN_ENABLESIZING;
+// A save dialog that insisted on an existing file could never name a new output file.
+constexpr DWORD SaveDialogFlags = OpenDialogFlags & ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
+
+ui::FileDialogRequest BinFileDialog(const char* title, DWORD flags) {
+    ui::FileDialogRequest request;
+    request.title = title;
+    request.filter = "Bin Files (*.bin)|*.bin";
+    request.defaultExtension = "bin";
+    request.flags = flags;
+    return request;
+}
+
+// An action button can run once both of its path fields hold text; whether they name files is
+// the operation's business.
+void ButtonEnableRule(ui::Button& button, const ui::Edit& first, const ui::Edit& second) {
+    button.SetEnabled(!first.Text().empty() && !second.Text().empty());
+}
+
+// A chosen path goes into both fields, so that the other group of the page can use it too.
+void BrowseInto(ui::FileDialog& dialog, ui::Edit& first, ui::Edit& second) {
+    if (const std::optional<std::string> path = dialog.Execute()) {
+        first.SetText(*path);
+        second.SetText(*path);
+    }
+}
+
+} // namespace
+
+std::string DefaultRomPath() {
+    return ui::ProgramFolder() + "tf3.bin";
+}
+
+MainWindow::MainWindow(ui::UserDialogs& dialogs)
+    : Window("Halvex v1.0 [by Quillfen]"),
+      OpenDialog(dialogs, ui::FileDialogKind::Open,
+                 BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
+      SaveDialog(dialogs, ui::FileDialogKind::Save,
+                 BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
+      dialogs_(dialogs), noticeSink_([this](const std::string& caption, const std::string& text) {
+          dialogs_.ShowMessageBox(nullptr, caption, text, MB_ICONHAND | MB_TOPMOST | MB_OK);
+      }) {
+    Window.SetClientSize(ClientWidth, ClientHeight);
+    Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
+    Window.SetGap(WindowGap);
+    Window.SetStatusText("Thanks to: Merrow (for TF3 Hacking Guide), Tessan (for good advices)");
+    Window.OnShow([this] { RunStartUpDefaults(); });
+    CreateControls();
+    ConnectControlEvents();
+    OpenDialog.SetOwner(Window.Handle());
+    SaveDialog.SetOwner(Window.Handle());
+    Window.CenterOnScreen();
+}
+
+void MainWindow::ConnectControlEvents() {
+    LzhDecompressButton->OnClick([this] { LzhDecompressOperation(); });
+    LzhCompressButton->OnClick([this] { LzhCompressOperation(); });
+    RleDecompressButton->OnClick([this] { RleDecompressOperation(); });
+    RleCompressButton->OnClick([this] { RleCompressOperation(); });
+
+    for (ui::Edit* field : {LzhTableOffsetEdit, LzhTableIndexEdit}) {
+        field->OnKeyUp([this](unsigned key) {
+            EnterKeyShortcut(key, *LzhTabs, &MainWindow::LzhDecompressOperation,
+                             &MainWindow::LzhCompressOperation);
+        });
+    }
+    RleOffsetEdit->OnKeyUp([this](unsigned key) {
+        EnterKeyShortcut(key, *RleTabs, &MainWindow::RleDecompressOperation,
+                         &MainWindow::RleCompressOperation);
+    });
+
+    struct Group {
+        ui::Button* button;
+        ui::Edit* first;
+        ui::Edit* second;
+    };
+    for (const Group group : {Group{LzhDecompressButton, LzhDecompRomEdit, LzhDecompOutEdit},
+                              Group{LzhCompressButton, LzhCompInEdit, LzhCompRomEdit},
+                              Group{RleDecompressButton, RleDecompRomEdit, RleDecompOutEdit},
+                              Group{RleCompressButton, RleCompInEdit, RleCompRomEdit}}) {
+        for (ui::Edit* field : {group.first, group.second}) {
+            field->OnTextChanged(
+                [group] { ButtonEnableRule(*group.button, *group.first, *group.second); });
+        }
+    }
+
+    struct Browse {
+        ui::Button* button;
+        ui::FileDialog* dialog;
+        ui::Edit* first;
+        ui::Edit* second;
+    };
+    for (const Browse browse : {
+             Browse{LzhDecompRomBrowse, &OpenDialog, LzhDecompRomEdit, LzhCompRomEdit},
+             Browse{LzhDecompOutBrowse, &SaveDialog, LzhDecompOutEdit, LzhCompInEdit},
+             Browse{LzhCompInBrowse, &OpenDialog, LzhCompInEdit, LzhDecompOutEdit},
+             Browse{LzhCompRomBrowse, &SaveDialog, LzhDecompRomEdit, LzhCompRomEdit},
+             Browse{RleDecompRomBrowse, &OpenDialog, RleDecompRomEdit, RleCompRomEdit},
+             Browse{RleDecompOutBrowse, &SaveDialog, RleDecompOutEdit, RleCompInEdit},
+             Browse{RleCompInBrowse, &OpenDialog, RleCompInEdit, RleDecompOutEdit},
+             Browse{RleCompRomBrowse, &SaveDialog, RleDecompRomEdit, RleCompRomEdit},
+         }) {
+        browse.button->OnClick(
+            [browse] { BrowseInto(*browse.dialog, *browse.first, *browse.second); });
+    }
+}
+
+void MainWindow::RunStartUpDefaults() {
+    OpenDialog.SetInitialFolder(ui::ProgramFolder());
+    const std::string romPath = DefaultRomPath();
+    if (!ui::FileExists(romPath)) {
+        return;
+    }
+    for (ui::Edit* field : {LzhCompRomEdit, LzhDecompRomEdit, RleCompRomEdit, RleDecompRomEdit}) {
+        field->SetText(romPath);
+    }
+}
+
+void MainWindow::EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Operation decompress,
+                                  Operation compress) {
+    if (key != VK_RETURN) {
+        return;
+    }
+    // Runs also while the page's button is disabled: the operation tells what is missing.
+    (this->*(tabs.SelectedPage() == 0 ? decompress : compress))();
+}
+
+} // namespace halvex

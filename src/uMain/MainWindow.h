@@ -1,0 +1,88 @@
+// The program's one window: two pages of controls for the two codecs, the file dialogs that
+// fill their path fields, and the four operations behind the action buttons.
+#pragma once
+
+#include "uCompression/Notice.h"
+#include "uMain/RomOperations.h"
+#include "ui/Button.h"
+#include "ui/Edit.h"
+#include "ui/FileDialog.h"
+#include "ui/Panel.h"
+#include "ui/TabControl.h"
+#include "ui/Window.h"
+
+#include <string>
+
+namespace halvex {
+
+// "tf3.bin" in the program's folder.
+std::string DefaultRomPath();
+
+class MainWindow {
+public:
+    // Every dialog and message box goes through dialogs, which must outlive the window.
+    explicit MainWindow(ui::UserDialogs& dialogs);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void LzhDecompressOperation();
+    void LzhCompressOperation();
+    void RleDecompressOperation();
+    void RleCompressOperation();
+
+    // The window owns every control; the members below point into it, in creation order.
+    ui::Window Window;
+    ui::FileDialog OpenDialog;
+    ui::FileDialog SaveDialog;
+
+    ui::Panel* PreviewPanel = nullptr;
+    ui::TabControl* CodecTabs = nullptr;
+
+    ui::Panel* LzhParamsPanel = nullptr;
+    ui::Edit* LzhTableIndexEdit = nullptr;
+    ui::Edit* LzhTableOffsetEdit = nullptr;
+    ui::TabControl* LzhTabs = nullptr;
+    ui::Button* LzhDecompressButton = nullptr;
+    ui::Edit* LzhDecompRomEdit = nullptr;
+    ui::Button* LzhDecompRomBrowse = nullptr;
+    ui::Edit* LzhDecompOutEdit = nullptr;
+    ui::Button* LzhDecompOutBrowse = nullptr;
+    ui::Button* LzhCompressButton = nullptr;
+    ui::Edit* LzhCompInEdit = nullptr;
+    ui::Button* LzhCompInBrowse = nullptr;
+    ui::Edit* LzhCompRomEdit = nullptr;
+    ui::Button* LzhCompRomBrowse = nullptr;
+
+    ui::Panel* RleParamsPanel = nullptr;
+    ui::Edit* RleOffsetEdit = nullptr;
+    ui::TabControl* RleTabs = nullptr;
+    ui::Button* RleDecompressButton = nullptr;
+    ui::Edit* RleDecompRomEdit = nullptr;
+    ui::Button* RleDecompRomBrowse = nullptr;
+    ui::Edit* RleDecompOutEdit = nullptr;
+    ui::Button* RleDecompOutBrowse = nullptr;
+    ui::Button* RleCompressButton = nullptr;
+    ui::Edit* RleCompInEdit = nullptr;
+    ui::Button* RleCompInBrowse = nullptr;
+    ui::Edit* RleCompRomEdit = nullptr;
+    ui::Button* RleCompRomBrowse = nullptr;
+
+private:
+    using Operation = void (MainWindow::*)();
+
+    // In MainWindowControls.cpp.
+    void CreateControls();
+    void ConnectControlEvents();
+
+    void RunStartUpDefaults();
+    void EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Operation decompress,
+                          Operation compress);
+    bool AskToOverwrite(const std::string& question);
+    void ReportFailure(const OperationResult& result);
+
+    ui::UserDialogs& dialogs_;
+    // The RLE encoder's notice about a run it cannot code, as a message box of its own.
+    ScopedNoticeSink noticeSink_;
+};
+
+} // namespace halvex

@@ -1,0 +1,12 @@
+// Readable rectangles in test failures.
+#pragma once
+
+#include "uMain/AlignmentLayout.h"
+
+#include <ostream>
+
+namespace halvex {
+
+void PrintTo(const LayoutRect& rect, std::ostream* out);
+
+} // namespace halvex
