@@ -1,5 +1,6 @@
 // The OpenGL preview on a real window under Wine: what it draws, read back from the panel.
 #include "CodecRuns.h"
+#include "GlReadback.h"
 #include "uMain/GlLoader.h"
 #include "uMain/PreviewView.h"
 #include "uMain/TileImage.h"
@@ -58,26 +59,10 @@ protected:
         ShowTilePreview(state, panel, stream);
     }
 
-    // The colour drawn at x, y of the panel's client area, counted from its top left. Mesa's
-    // software renderer keeps the back buffer as it was drawn after a swap, and under Wine the
-    // front buffer cannot be read back.
-    std::array<int, 3> ColourAt(int x, int y) {
-        using ReadBuffer = void(WINAPI*)(GLenum);
-        using ReadPixels = void(WINAPI*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-        const auto readBuffer = reinterpret_cast<ReadBuffer>(GetGlEntry("glReadBuffer", nullptr));
-        const auto readPixels = reinterpret_cast<ReadPixels>(GetGlEntry("glReadPixels", nullptr));
-        RECT client{};
-        GetClientRect(panel, &client);
-        std::uint8_t pixel[4] = {};
-        readBuffer(GL_BACK);
-        readPixels(x, client.bottom - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        return {pixel[0], pixel[1], pixel[2]};
-    }
+    std::array<int, 3> ColourAt(int x, int y) { return uitest::DrawnColourAt(panel, x, y); }
 
     static std::array<int, 3> PaletteColour(int index) {
-        const std::uint32_t value = PreviewPalette[static_cast<std::size_t>(index)];
-        return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF)};
+        return uitest::ColourOf(PreviewPalette[static_cast<std::size_t>(index)]);
     }
 
     // A band of palette colour 9 (red) above a band of colour 11 (yellow).

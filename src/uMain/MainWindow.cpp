@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include <utility>
+
 namespace halvex {
 
 namespace {
@@ -47,20 +49,31 @@ std::string DefaultRomPath() {
     return ui::ProgramFolder() + "tf3.bin";
 }
 
-MainWindow::MainWindow(ui::UserDialogs& dialogs)
+MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
     : Window("Halvex v1.0 [by Quillfen]"),
       OpenDialog(dialogs, ui::FileDialogKind::Open,
                  BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
       SaveDialog(dialogs, ui::FileDialogKind::Save,
                  BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
-      dialogs_(dialogs), noticeSink_([this](const std::string& caption, const std::string& text) {
+      dialogs_(dialogs), glLibraries_(std::move(glLibraries)),
+      noticeSink_([this](const std::string& caption, const std::string& text) {
           dialogs_.ShowMessageBox(nullptr, caption, text, MB_ICONHAND | MB_TOPMOST | MB_OK);
       }) {
     Window.SetClientSize(ClientWidth, ClientHeight);
     Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
     Window.SetGap(WindowGap);
     Window.SetStatusText("Thanks to: Merrow (for TF3 Hacking Guide), Tessan (for good advices)");
-    Window.OnShow([this] { RunStartUpDefaults(); });
+    Window.OnClose([this] { ClosePreviewView(Preview, PreviewPanel->Handle()); });
+    Window.OnShow([this] {
+        InitPreviewView(
+            Preview, Window.Handle(), PreviewPanel->Handle(),
+            [this](const std::string& message) {
+                dialogs_.ShowMessageBox(Window.Handle(), "Error", message, MB_ICONHAND | MB_OK);
+            },
+            glLibraries_);
+        RunStartUpDefaults();
+    });
+    Window.OnPaint([this] { RepaintPreview(Preview, PreviewPanel->Handle()); });
     CreateControls();
     ConnectControlEvents();
     OpenDialog.SetOwner(Window.Handle());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "uCompression/Notice.h"
+#include "uMain/PreviewView.h"
 #include "uMain/RomOperations.h"
 #include "ui/Button.h"
 #include "ui/Edit.h"
@@ -20,8 +21,9 @@ std::string DefaultRomPath();
 
 class MainWindow {
 public:
-    // Every dialog and message box goes through dialogs, which must outlive the window.
-    explicit MainWindow(ui::UserDialogs& dialogs);
+    // Every dialog and message box goes through dialogs, which must outlive the window. The
+    // OpenGL libraries are the system's unless a test names others.
+    explicit MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries = {});
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -67,6 +69,9 @@ public:
     ui::Edit* RleCompRomEdit = nullptr;
     ui::Button* RleCompRomBrowse = nullptr;
 
+    // PreviewDC, PreviewContext, PreviewTexture and PreviewShown of the OpenGL view.
+    PreviewState Preview;
+
 private:
     using Operation = void (MainWindow::*)();
 
@@ -75,12 +80,15 @@ private:
     void ConnectControlEvents();
 
     void RunStartUpDefaults();
+    // Shows decoded bytes as tiles in PreviewPanel, for the decompressions.
+    DecodedBlockViewer TilePreview();
     void EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Operation decompress,
                           Operation compress);
     bool AskToOverwrite(const std::string& question);
     void ReportFailure(const OperationResult& result);
 
     ui::UserDialogs& dialogs_;
+    GlLibraryNames glLibraries_;
     // The RLE encoder's notice about a run it cannot code, as a message box of its own.
     ScopedNoticeSink noticeSink_;
 };

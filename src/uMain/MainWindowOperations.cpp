@@ -16,7 +16,7 @@ std::uint32_t FieldNumber(const ui::Edit& field) {
 void MainWindow::LzhDecompressOperation() {
     ReportFailure(LzhDecompressFromRom(LzhDecompRomEdit->Text(), FieldNumber(*LzhTableOffsetEdit),
                                        FieldNumber(*LzhTableIndexEdit), LzhDecompOutEdit->Text(),
-                                       /*viewer=*/nullptr));
+                                       TilePreview()));
 }
 
 void MainWindow::LzhCompressOperation() {
@@ -28,7 +28,7 @@ void MainWindow::LzhCompressOperation() {
 
 void MainWindow::RleDecompressOperation() {
     ReportFailure(RleDecompressFromRom(RleDecompRomEdit->Text(), FieldNumber(*RleOffsetEdit),
-                                       RleDecompOutEdit->Text(), /*viewer=*/nullptr));
+                                       RleDecompOutEdit->Text(), TilePreview()));
 }
 
 void MainWindow::RleCompressOperation() {
@@ -42,6 +42,11 @@ void MainWindow::RleCompressOperation() {
     // The ROM is closed by now, so what the user is told is on the disk.
     dialogs_.ShowMessageBox(Window.Handle(), "Information", "Succesfully Compressed!",
                             MB_ICONINFORMATION | MB_TOPMOST | MB_OK);
+}
+
+DecodedBlockViewer MainWindow::TilePreview() {
+    return
+        [this](ByteStream& decoded) { ShowTilePreview(Preview, PreviewPanel->Handle(), decoded); };
 }
 
 bool MainWindow::AskToOverwrite(const std::string& question) {

@@ -1,7 +1,9 @@
 #include "DemoRom.h"
+#include "GlReadback.h"
 #include "MainWindowFixture.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "uMain/TileImage.h"
 
 namespace halvex::uitest {
 namespace {
@@ -64,6 +66,33 @@ TEST_F(MainWindowOperations, LzhButtonsDecompressAnEntryAndCompressItBack) {
     // The demo ROM was made by the same encoder, so it comes back byte for byte.
     EXPECT_EQ(Rom(), before);
     EXPECT_TRUE(dialogs.MessageBoxes().empty()) << "success shows nothing";
+}
+
+// Both decompressions show their tiles before the file is saved; a paint redraws the latest.
+TEST_F(MainWindowOperations, DecompressionsShowTheirTilesInThePreview) {
+    MainWindow& window = StartOnLzhEntry("1");
+    Click(*window.LzhDecompressButton);
+    const HWND panel = window.PreviewPanel->Handle();
+    const LayoutRect client = ClientRect(panel);
+    // Entry 1 begins with a ramp of palette colours 2 to 15 across its first rows.
+    const auto rampColourAt = [&](int column) {
+        return DrawnColourAt(panel, column * client.width / 288, client.height / 12);
+    };
+    EXPECT_TRUE(window.Preview.PreviewShown);
+    EXPECT_EQ(rampColourAt(10), ColourOf(PreviewPalette[2]));
+    EXPECT_EQ(rampColourAt(154), ColourOf(PreviewPalette[9]));
+    EXPECT_EQ(rampColourAt(277), ColourOf(PreviewPalette[15]));
+
+    SelectTab(*window.CodecTabs, 1);
+    Choose(*window.RleDecompRomBrowse, Path("rom.bin"));
+    Choose(*window.RleDecompOutBrowse, Path("rle.bin"));
+    Type(*window.RleOffsetEdit, "60000");
+    Click(*window.RleDecompressButton);
+    // The sunset's top rows are dark red, the sea at its bottom blue.
+    EXPECT_EQ(DrawnColourAt(panel, 20, 10), ColourOf(PreviewPalette[8]));
+    EXPECT_EQ(DrawnColourAt(panel, 60, client.height - 12), ColourOf(PreviewPalette[5]));
+    RedrawWindow(window.Window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(DrawnColourAt(panel, 20, 10), ColourOf(PreviewPalette[8]));
 }
 
 TEST_F(MainWindowOperations, ALongerLzhBlockIsWrittenOnlyAfterAYes) {
