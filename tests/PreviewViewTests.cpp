@@ -168,6 +168,23 @@ TEST_F(PreviewHost, ARepaintStretchesTheImageOverAResizedPanel) {
     EXPECT_TRUE(state.PreviewShown);
 }
 
+// Whatever covered the panel is drawn over again when the panel repaints itself.
+TEST_F(PreviewHost, APanelPaintDrawsThePreviewOrBlackAgain) {
+    Start();
+    const auto cover = [] {
+        Gl.glClearColor(1, 1, 1, 0);
+        Gl.glClear(GL_COLOR_BUFFER_BIT);
+        Gl.glClearColor(0, 0, 0, 0);
+    };
+    cover();
+    RefreshPreviewPanel(state, panel);
+    EXPECT_EQ(ColourAt(20, 20), (std::array<int, 3>{0, 0, 0}));
+    Show(TwoBands());
+    cover();
+    RefreshPreviewPanel(state, panel);
+    EXPECT_EQ(ColourAt(20, 20), PaletteColour(9));
+}
+
 TEST_F(PreviewHost, EmptyDataLeavesThePanelBlack) {
     Start();
     Show(TwoBands());
@@ -200,9 +217,11 @@ TEST_F(PreviewHost, AMissingOpenGlLibraryIsReportedAndTheWindowAskedToClose) {
     EXPECT_NE(failures[0].find("\"halvex-no-such-opengl.dll\" cannot be loaded"), std::string::npos)
         << failures[0];
     EXPECT_TRUE(CloseWasPosted(window));
-    // Start-up stopped before it made anything, so teardown has nothing to release.
+    // Start-up stopped before it made anything, so teardown has nothing to release, and the
+    // panel's paints draw nothing.
     EXPECT_EQ(state.PreviewDC, nullptr);
     EXPECT_EQ(state.PreviewContext, nullptr);
+    RefreshPreviewPanel(state, panel);
     ClosePreviewView(state, panel);
     EXPECT_EQ(state.PreviewDC, nullptr);
 }
@@ -216,6 +235,7 @@ TEST_F(PreviewHost, AMissingGluLibraryIsReportedAndWhatWasMadeIsReleased) {
         << failures[0];
     EXPECT_TRUE(CloseWasPosted(window));
     EXPECT_NE(state.PreviewContext, nullptr);
+    RefreshPreviewPanel(state, panel);
     ClosePreviewView(state, panel);
     EXPECT_EQ(state.PreviewContext, nullptr);
     EXPECT_EQ(state.PreviewDC, nullptr);

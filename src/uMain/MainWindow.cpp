@@ -3,7 +3,6 @@
 #include "ui/ProgramFiles.h"
 
 #include <commdlg.h>
-
 #include <utility>
 
 namespace halvex {
@@ -82,6 +81,9 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
 }
 
 void MainWindow::ConnectControlEvents() {
+    // The panel paints itself when it is uncovered: it has no other way back to the preview or
+    // to black than to be drawn again.
+    PreviewPanel->OnPaint([this] { RefreshPreviewPanel(Preview, PreviewPanel->Handle()); });
     LzhDecompressButton->OnClick([this] { LzhDecompressOperation(); });
     LzhCompressButton->OnClick([this] { LzhCompressOperation(); });
     RleDecompressButton->OnClick([this] { RleDecompressOperation(); });

@@ -44,6 +44,7 @@ void InitPreviewView(PreviewState& state, HWND window, HWND panel,
         PostMessageA(window, WM_CLOSE, 0, 0);
         return;
     }
+    state.PreviewStarted = true;
     ClearPreview(state);
 }
 
@@ -94,6 +95,14 @@ void RepaintPreview(PreviewState& state, HWND panel) {
     DrawPreview(state);
 }
 
+void RefreshPreviewPanel(PreviewState& state, HWND panel) {
+    if (state.PreviewShown) {
+        RepaintPreview(state, panel);
+    } else if (state.PreviewStarted) {
+        ClearPreview(state);
+    }
+}
+
 void ClosePreviewView(PreviewState& state, HWND panel) {
     if (state.PreviewContextCurrent) {
         ReleaseGlContext();
@@ -109,6 +118,7 @@ void ClosePreviewView(PreviewState& state, HWND panel) {
     }
     state.PreviewTexture = 0;
     state.PreviewShown = false;
+    state.PreviewStarted = false;
 }
 
 GLuint CreateTexture(std::uint16_t width, std::uint16_t height, const std::uint32_t* pixels) {

@@ -19,6 +19,7 @@ struct PreviewState {
     GLuint PreviewTexture = 0;          // the latest preview's texture
     bool PreviewShown = false;          // paints do nothing until the first preview
     bool PreviewContextCurrent = false; // start-up got that far, so teardown releases it
+    bool PreviewStarted = false;        // start-up went through: OpenGL may be called
 };
 
 struct GlLibraryNames {
@@ -37,6 +38,9 @@ void ClearPreview(PreviewState& state);
 void DrawPreview(PreviewState& state);
 // The window's paint handler: redraws the latest preview over the panel's current size.
 void RepaintPreview(PreviewState& state, HWND panel);
+// The panel's own paint: the latest preview again, or black before the first one; nothing when
+// start-up failed.
+void RefreshPreviewPanel(PreviewState& state, HWND panel);
 // Teardown: releases what start-up made, and only that.
 void ClosePreviewView(PreviewState& state, HWND panel);
 

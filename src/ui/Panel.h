@@ -3,6 +3,8 @@
 
 #include "Control.h"
 
+#include <functional>
+
 namespace halvex::ui {
 
 enum class PanelEdge { None, Sunken };
@@ -10,6 +12,16 @@ enum class PanelEdge { None, Sunken };
 class Panel : public Container {
 public:
     Panel(Container& parent, PanelEdge edge);
+
+    // A panel that draws all of itself: the handler paints it whenever the system asks, and the
+    // background is not erased first.
+    void OnPaint(std::function<void()> handler) { onPaint_ = std::move(handler); }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::function<void()> onPaint_;
 };
 
 } // namespace halvex::ui
