@@ -6,7 +6,7 @@
 
 namespace halvex::cli {
 
-ParsedCommand::ParsedCommand(const CommandSpec& spec, std::span<const std::string> arguments) {
+ParsedCommand::ParsedCommand(const CommandSpec& shape, std::span<const std::string> arguments) {
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
@@ -19,9 +19,9 @@ ParsedCommand::ParsedCommand(const CommandSpec& spec, std::span<const std::strin
         }
         const std::string name = argument.substr(2);
         const auto option =
-            std::find_if(spec.options.begin(), spec.options.end(),
+            std::find_if(shape.options.begin(), shape.options.end(),
                          [&](const OptionSpec& known) { return known.name == name; });
-        if (option == spec.options.end()) {
+        if (option == shape.options.end()) {
             throw UsageError("unknown option '" + argument + "'");
         }
         if (!option->takesValue) {
@@ -32,8 +32,8 @@ ParsedCommand::ParsedCommand(const CommandSpec& spec, std::span<const std::strin
             throw UsageError("option '" + argument + "' needs a value");
         }
     }
-    if (positionals_.size() != spec.positionalCount) {
-        throw UsageError("expected " + std::to_string(spec.positionalCount) +
+    if (positionals_.size() != shape.positionalCount) {
+        throw UsageError("expected " + std::to_string(shape.positionalCount) +
                          " file arguments, got " + std::to_string(positionals_.size()));
     }
 }
@@ -71,8 +71,8 @@ std::uint32_t ParsedCommand::HexOption(std::string_view name) const {
     return *value;
 }
 
-std::string CommandUsage(const CommandSpec& spec) {
-    return "usage: halvex-cli " + std::string(spec.words) + " " + std::string(spec.synopsis);
+std::string CommandUsage(const CommandSpec& shape) {
+    return "usage: halvex-cli " + std::string(shape.words) + " " + std::string(shape.synopsis);
 }
 
 } // namespace halvex::cli

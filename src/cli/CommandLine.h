@@ -41,7 +41,7 @@ struct CommandSpec {
 class ParsedCommand {
 public:
     // Throws UsageError for unknown options, missing values and a wrong number of positionals.
-    ParsedCommand(const CommandSpec& spec, std::span<const std::string> arguments);
+    ParsedCommand(const CommandSpec& shape, std::span<const std::string> arguments);
 
     bool WantsHelp() const { return wantsHelp_; }
     const std::string& Positional(std::size_t index) const { return positionals_.at(index); }
@@ -57,6 +57,6 @@ private:
     std::map<std::string, std::string, std::less<>> options_;
 };
 
-std::string CommandUsage(const CommandSpec& spec);
+std::string CommandUsage(const CommandSpec& shape);
 
 } // namespace halvex::cli

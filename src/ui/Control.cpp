@@ -78,11 +78,11 @@ void Control::SetEnabled(bool enabled) {
     EnableWindow(handle_, enabled ? TRUE : FALSE);
 }
 
-void Control::SetFont(const FontSpec& spec) {
-    if (spec == Font()) {
+void Control::SetFont(const FontSpec& font) {
+    if (font == Font()) {
         return;
     }
-    font_ = std::make_shared<const GdiFont>(spec);
+    font_ = std::make_shared<const GdiFont>(font);
     SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
     TextOrFontChanged();
 }

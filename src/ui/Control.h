@@ -30,8 +30,8 @@ public:
     bool IsEnabled() const;
     void SetEnabled(bool enabled);
 
-    const FontSpec& Font() const { return font_->Spec(); }
-    void SetFont(const FontSpec& spec);
+    const FontSpec& Font() const { return font_->Requested(); }
+    void SetFont(const FontSpec& font);
 
     Alignment Align() const { return alignment_; }
     void SetAlign(Alignment alignment);

@@ -4,14 +4,14 @@
 
 namespace halvex::ui {
 
-GdiFont::GdiFont(FontSpec spec) : spec_(std::move(spec)) {
+GdiFont::GdiFont(FontSpec fontSpec) : fontSpec_(std::move(fontSpec)) {
     LOGFONTA description{};
-    description.lfHeight = spec_.height; // positive: the cell height, not the character height
-    description.lfWeight = spec_.bold ? FW_BOLD : FW_NORMAL;
+    description.lfHeight = fontSpec_.height; // positive: the cell height, not the character height
+    description.lfWeight = fontSpec_.bold ? FW_BOLD : FW_NORMAL;
     description.lfCharSet = DEFAULT_CHARSET;
-    description.lfPitchAndFamily = spec_.variablePitch ? VARIABLE_PITCH : DEFAULT_PITCH;
-    const std::size_t length = std::min(spec_.face.size(), sizeof description.lfFaceName - 1);
-    std::copy_n(spec_.face.begin(), length, description.lfFaceName);
+    description.lfPitchAndFamily = fontSpec_.variablePitch ? VARIABLE_PITCH : DEFAULT_PITCH;
+    const std::size_t length = std::min(fontSpec_.face.size(), sizeof description.lfFaceName - 1);
+    std::copy_n(fontSpec_.face.begin(), length, description.lfFaceName);
     handle_ = CreateFontIndirectA(&description);
 }
 

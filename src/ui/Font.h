@@ -18,16 +18,16 @@ struct FontSpec {
 // One GDI font, deleted with the object.
 class GdiFont {
 public:
-    explicit GdiFont(FontSpec spec);
+    explicit GdiFont(FontSpec fontSpec);
     ~GdiFont();
     GdiFont(const GdiFont&) = delete;
     GdiFont& operator=(const GdiFont&) = delete;
 
-    const FontSpec& Spec() const { return spec_; }
+    const FontSpec& Requested() const { return fontSpec_; }
     HFONT Handle() const { return handle_; }
 
 private:
-    FontSpec spec_;
+    FontSpec fontSpec_;
     HFONT handle_;
 };
 
