@@ -18,20 +18,6 @@ namespace {
 using namespace halvex;
 using samples::Bytes;
 
-// A ROM whose table at 0 has one entry, its block right after it.
-Bytes RomHolding(const Bytes& data) {
-    const Bytes block = samples::LzhEncoded(data);
-    Bytes rom = {0, 1};
-    for (const std::uint32_t field :
-         {14u, static_cast<std::uint32_t>(data.size()), static_cast<std::uint32_t>(block.size())}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            rom.push_back(static_cast<std::uint8_t>(field >> shift));
-        }
-    }
-    rom.insert(rom.end(), block.begin(), block.end());
-    return rom;
-}
-
 void Pump() {
     for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
         DispatchMessageA(&message);
@@ -61,7 +47,7 @@ int main(int argc, char** argv) {
     Pump();
     for (const std::size_t size : sizes) {
         samples::TempFolder folder;
-        folder.WriteFile("rom.bin", RomHolding(samples::TileLikeData(size)));
+        folder.WriteFile("rom.bin", samples::RomWithLzhBlockOf(samples::TileLikeData(size)));
         window.LzhDecompRomEdit->SetText(folder.Path("rom.bin"));
         window.LzhDecompOutEdit->SetText(folder.Path("out.bin"));
         window.LzhTableOffsetEdit->SetText("0");

@@ -14,33 +14,15 @@ namespace {
 using namespace halvex;
 using samples::Bytes;
 
-constexpr std::uint32_t Table = 0x100;
-
-// A ROM with one table entry whose block decodes to data.
-Bytes RomHolding(const Bytes& data, const Bytes& block) {
-    Bytes rom(Table + 2, 0xFF);
-    const std::uint32_t fields[] = {0x20, static_cast<std::uint32_t>(data.size()),
-                                    static_cast<std::uint32_t>(block.size())};
-    for (const std::uint32_t field : fields) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            rom.push_back(static_cast<std::uint8_t>(field >> shift));
-        }
-    }
-    rom.resize(Table + 0x20, 0xFF);
-    rom.insert(rom.end(), block.begin(), block.end());
-    rom.resize(rom.size() + 0x10000, 0xFF);
-    return rom;
-}
-
 void LzhDecompressOperation(benchmark::State& state) {
     const Bytes data = samples::TileLikeData(static_cast<std::size_t>(state.range(0)));
     samples::TempFolder folder;
-    folder.WriteFile("rom.bin", RomHolding(data, samples::LzhEncoded(data)));
+    folder.WriteFile("rom.bin", samples::RomWithLzhBlockOf(data));
     const DecodedBlockViewer preview = [](ByteStream& decoded) {
         benchmark::DoNotOptimize(BuildTileImage(decoded));
     };
     while (state.KeepRunning()) {
-        if (!LzhDecompressFromRom(folder.Path("rom.bin"), Table, 0, folder.Path("out.bin"), preview)
+        if (!LzhDecompressFromRom(folder.Path("rom.bin"), 0, 0, folder.Path("out.bin"), preview)
                  .Succeeded()) {
             state.SkipWithError("the decompression failed");
         }

@@ -233,30 +233,17 @@ struct FailureCase {
     std::vector<std::string> messageParts;
 };
 
-// A ROM whose table at 0 has one entry pointing at `block` with the given sizes.
-Bytes RomWithEntry(std::uint32_t dataOffset, std::uint32_t decodedSize, std::uint32_t encodedSize,
-                   const Bytes& tail) {
-    Bytes rom = {0, 1};
-    for (const std::uint32_t field : {dataOffset, decodedSize, encodedSize}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            rom.push_back(static_cast<std::uint8_t>(field >> shift));
-        }
-    }
-    rom.insert(rom.end(), tail.begin(), tail.end());
-    return rom;
-}
-
 TEST_F(RomOperations, ABlockAtTheEndOfTheRomMakesItLonger) {
     // One entry whose block starts where the file ends.
-    const Bytes rom = RomWithEntry(14, 0, 0, {});
+    const Bytes rom = samples::RomWithOneEntry(14, 0, 0, {});
     folder.WriteFile("short.bin", rom);
     const Bytes data = samples::TileLikeData(700, 4);
     folder.WriteFile("in.bin", data);
     const OverwriteQuestion yes = [](const std::string&) { return true; };
     ASSERT_TRUE(LzhCompressIntoRom(Path("in.bin"), 0, 0, Path("short.bin"), yes).Succeeded());
     const Bytes block = samples::LzhEncoded(data);
-    Bytes expected = RomWithEntry(14, static_cast<std::uint32_t>(data.size()),
-                                  static_cast<std::uint32_t>(block.size()), block);
+    Bytes expected = samples::RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
+                                              static_cast<std::uint32_t>(block.size()), block);
     EXPECT_EQ(folder.ReadFile("short.bin"), expected);
 
     const Bytes rleBlock = samples::RleEncoded(data).block;
@@ -320,14 +307,14 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
          },
          {"entry 0x0 of the table at 0xFFFFFFF0", "beyond the end"}},
         {"a block beyond the end of the ROM",
-         [](auto& f) { f.WriteFile("small.bin", RomWithEntry(0x1000, 16, 4, {})); },
+         [](auto& f) { f.WriteFile("small.bin", samples::RomWithOneEntry(0x1000, 16, 4, {})); },
          [&](const auto& f) {
              return LzhDecompressFromRom(path(f, "small.bin"), 0, 0, path(f, "out.bin"), nullptr);
          },
          {"the block of entry 0x0", "at 0x1000 lies beyond the end"}},
         {"a decoded size above 16 MiB",
          [](auto& f) {
-             f.WriteFile("small.bin", RomWithEntry(14, 0x1000001, 4, {0, 0, 0, 0}));
+             f.WriteFile("small.bin", samples::RomWithOneEntry(14, 0x1000001, 4, {0, 0, 0, 0}));
          },
          [&](const auto& f) {
              return LzhDecompressFromRom(path(f, "small.bin"), 0, 0, path(f, "out.bin"), nullptr);
@@ -335,9 +322,9 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
          {"0x1000001", "16 MiB"}},
         {"an LZH block that runs past the end of the ROM",
          [&](auto& f) {
-             f.WriteFile("cut.bin",
-                         RomWithEntry(14, 5000, static_cast<std::uint32_t>(stream.size()),
-                                      Bytes(stream.begin(), stream.begin() + 40)));
+             f.WriteFile("cut.bin", samples::RomWithOneEntry(
+                                        14, 5000, static_cast<std::uint32_t>(stream.size()),
+                                        Bytes(stream.begin(), stream.begin() + 40)));
          },
          [&](const auto& f) {
              return LzhDecompressFromRom(path(f, "cut.bin"), 0, 0, path(f, "out.bin"), nullptr);

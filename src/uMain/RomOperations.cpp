@@ -143,6 +143,16 @@ std::optional<std::uint64_t> LengthOfBlockAt(ByteStream& rom, std::uint32_t posi
     return RleBlockLength(rom);
 }
 
+// The decoded bytes are shown first, then saved: the preview appears even when the file
+// cannot be written.
+void ShowAndSave(ByteStream& decoded, const DecodedBlockViewer& viewer,
+                 const std::string& outputPath) {
+    if (viewer) {
+        viewer(decoded);
+    }
+    Save(decoded, outputPath);
+}
+
 template <typename Body> OperationResult Run(Body body) {
     try {
         return body();
@@ -174,10 +184,7 @@ OperationResult LzhDecompressFromRom(const std::string& romPath, std::uint32_t t
                                        HexText(block) + " runs past the end of " + Quoted(romPath)};
             }
         }
-        if (viewer) {
-            viewer(decoded);
-        }
-        Save(decoded, outputPath);
+        ShowAndSave(decoded, viewer, outputPath);
         return OperationResult{};
     });
 }
@@ -246,10 +253,7 @@ OperationResult RleDecompressFromRom(const std::string& romPath, std::uint32_t p
                                    " runs past the end of " + Quoted(romPath) +
                                    " before its decoded size " + HexText(*header) + " is reached"};
         }
-        if (viewer) {
-            viewer(decoded);
-        }
-        Save(decoded, outputPath);
+        ShowAndSave(decoded, viewer, outputPath);
         return OperationResult{};
     });
 }

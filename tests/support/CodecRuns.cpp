@@ -17,6 +17,24 @@ ByteStream MemoryStreamOf(const Bytes& bytes) {
     return stream;
 }
 
+Bytes RomWithOneEntry(std::uint32_t dataOffset, std::uint32_t decodedSize,
+                      std::uint32_t encodedSize, const Bytes& tail) {
+    Bytes rom = {0, 1};
+    for (const std::uint32_t field : {dataOffset, decodedSize, encodedSize}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            rom.push_back(static_cast<std::uint8_t>(field >> shift));
+        }
+    }
+    rom.insert(rom.end(), tail.begin(), tail.end());
+    return rom;
+}
+
+Bytes RomWithLzhBlockOf(const Bytes& data) {
+    const Bytes block = LzhEncoded(data);
+    return RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
+                           static_cast<std::uint32_t>(block.size()), block);
+}
+
 Bytes LzhEncoded(const Bytes& input) {
     ByteStream source = MemoryStreamOf(input);
     ByteStream target = ByteStream::CreateMemory();

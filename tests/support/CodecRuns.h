@@ -28,6 +28,14 @@ struct RleDecoding {
 };
 RleDecoding RleDecoded(const Bytes& block);
 
+// A ROM whose graphics table at 0 has one entry with these fields, followed by tail (the entry
+// ends at byte 14, so a data offset of 14 points at the tail).
+Bytes RomWithOneEntry(std::uint32_t dataOffset, std::uint32_t decodedSize,
+                      std::uint32_t encodedSize, const Bytes& tail);
+
+// The same with an LZH block of data right after the entry.
+Bytes RomWithLzhBlockOf(const Bytes& data);
+
 Bytes ContentOf(const ByteStream& memory);
 ByteStream MemoryStreamOf(const Bytes& bytes);
 
