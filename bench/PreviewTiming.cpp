@@ -4,8 +4,8 @@
 #include "CodecRuns.h"
 #include "SampleData.h"
 #include "TempFolder.h"
-#include "uMain/MainWindow.h"
-#include "ui/UserDialogs.h"
+#include "uMain/window/MainWindow.h"
+#include "ui/win32/UserDialogs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "CodecRuns.h"
 #include "SampleData.h"
 #include "TempFolder.h"
-#include "uMain/RomOperations.h"
-#include "uMain/TileImage.h"
+#include "uMain/rom/RomOperations.h"
+#include "uMain/tiles/TileImage.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

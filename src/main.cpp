@@ -1,6 +1,6 @@
 // Halvex: the window over the compressed graphics of a Thunder Force III ROM image.
-#include "uMain/MainWindow.h"
-#include "ui/MessageLoop.h"
+#include "uMain/window/MainWindow.h"
+#include "ui/win32/MessageLoop.h"
 
 #include <exception>
 #include <windows.h>

@@ -1,5 +1,5 @@
 #include "LayoutPrinting.h"
-#include "uMain/AlignmentLayout.h"
+#include "ui/layout/AlignmentLayout.h"
 
 #include <gtest/gtest.h>
 

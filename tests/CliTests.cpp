@@ -4,7 +4,7 @@
 #include "ProcessRunner.h"
 #include "SampleData.h"
 #include "TempFolder.h"
-#include "uMain/TileImage.h"
+#include "uMain/tiles/TileImage.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "CodecRuns.h"
 #include "DemoRom.h"
 #include "uCompression/LzhDecode.h"
-#include "uMain/GraphicsTable.h"
-#include "uMain/TileImage.h"
+#include "uMain/rom/GraphicsTable.h"
+#include "uMain/tiles/TileImage.h"
 
 #include <gtest/gtest.h>
 #include <memory>

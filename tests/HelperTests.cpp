@@ -1,7 +1,7 @@
 #include "CodecRuns.h"
 #include "uCompression/ByteOrder.h"
 #include "uCompression/NumberHelpers.h"
-#include "uMain/HexNumber.h"
+#include "uMain/hex/HexNumber.h"
 
 #include <gtest/gtest.h>
 

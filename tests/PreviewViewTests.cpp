@@ -1,9 +1,9 @@
 // The OpenGL preview on a real window under Wine: what it draws, read back from the panel.
 #include "CodecRuns.h"
 #include "GlReadback.h"
-#include "uMain/GlLoader.h"
-#include "uMain/PreviewView.h"
-#include "uMain/TileImage.h"
+#include "uMain/window/preview/GlLoader.h"
+#include "uMain/window/preview/PreviewView.h"
+#include "uMain/tiles/TileImage.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "SampleData.h"
 #include "TempFolder.h"
 #include "uCompression/Notice.h"
-#include "uMain/GraphicsTable.h"
-#include "uMain/RomOperations.h"
+#include "uMain/rom/GraphicsTable.h"
+#include "uMain/rom/RomOperations.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "CodecRuns.h"
-#include "uMain/TileImage.h"
+#include "uMain/tiles/TileImage.h"
 
 #include <gtest/gtest.h>
 

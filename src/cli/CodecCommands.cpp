@@ -7,8 +7,8 @@
 #include "uCompression/Notice.h"
 #include "uCompression/RleDecode.h"
 #include "uCompression/RleEncode.h"
-#include "uMain/BlockLimits.h"
-#include "uMain/HexNumber.h"
+#include "uMain/rom/BlockLimits.h"
+#include "uMain/hex/HexNumber.h"
 
 #include <cstdio>
 

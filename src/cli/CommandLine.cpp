@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "uMain/HexNumber.h"
+#include "uMain/hex/HexNumber.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "CliFiles.h"
 #include "uCompression/Notice.h"
-#include "uMain/GraphicsTable.h"
-#include "uMain/HexNumber.h"
-#include "uMain/RomOperations.h"
-#include "uMain/TilePng.h"
+#include "uMain/rom/GraphicsTable.h"
+#include "uMain/hex/HexNumber.h"
+#include "uMain/rom/RomOperations.h"
+#include "uMain/tiles/TilePng.h"
 
 #include <cstdio>
 #include <optional>

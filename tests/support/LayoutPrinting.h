@@ -1,7 +1,7 @@
 // Readable rectangles in test failures.
 #pragma once
 
-#include "uMain/AlignmentLayout.h"
+#include "ui/layout/AlignmentLayout.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #include "GlReadback.h"
 
-#include "uMain/GlLoader.h"
+#include "uMain/window/preview/GlLoader.h"
 
 namespace halvex::uitest {
 

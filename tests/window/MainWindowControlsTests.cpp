@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "ui/MessageParameter.h"
+#include "ui/win32/MessageParameter.h"
 
 #include <algorithm>
 #include <commctrl.h>

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "ui/ProgramFiles.h"
+#include "ui/win32/ProgramFiles.h"
 
 #include <array>
 #include <commdlg.h>

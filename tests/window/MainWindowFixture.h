@@ -3,7 +3,7 @@
 
 #include "ScriptedDialogs.h"
 #include "WindowDriver.h"
-#include "uMain/MainWindow.h"
+#include "uMain/window/MainWindow.h"
 
 #include <gtest/gtest.h>
 #include <memory>

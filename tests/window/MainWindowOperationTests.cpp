@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "SampleData.h"
 #include "TempFolder.h"
-#include "uMain/TileImage.h"
+#include "uMain/tiles/TileImage.h"
 
 namespace halvex::uitest {
 namespace {

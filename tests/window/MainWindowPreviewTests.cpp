@@ -2,7 +2,7 @@
 // preview, and a clear error and a close when OpenGL cannot be had.
 #include "GlReadback.h"
 #include "MainWindowFixture.h"
-#include "ui/MessageLoop.h"
+#include "ui/win32/MessageLoop.h"
 
 namespace halvex::uitest {
 namespace {

@@ -2,7 +2,7 @@
 // asked.
 #pragma once
 
-#include "ui/FileDialog.h"
+#include "ui/win32/FileDialog.h"
 
 #include <deque>
 #include <functional>

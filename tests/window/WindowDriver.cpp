@@ -1,6 +1,6 @@
 #include "WindowDriver.h"
 
-#include "ui/MessageParameter.h"
+#include "ui/win32/MessageParameter.h"
 
 #include <commctrl.h>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "LayoutPrinting.h"
-#include "ui/Button.h"
-#include "ui/Edit.h"
-#include "ui/TabControl.h"
+#include "ui/win32/Button.h"
+#include "ui/win32/Edit.h"
+#include "ui/win32/TabControl.h"
 
 #include <string>
 #include <vector>

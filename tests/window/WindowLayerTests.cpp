@@ -1,9 +1,9 @@
 #include "WindowDriver.h"
-#include "ui/Label.h"
-#include "ui/MessageLoop.h"
-#include "ui/Panel.h"
-#include "ui/ProgramFiles.h"
-#include "ui/Window.h"
+#include "ui/win32/Label.h"
+#include "ui/win32/MessageLoop.h"
+#include "ui/win32/Panel.h"
+#include "ui/win32/ProgramFiles.h"
+#include "ui/win32/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "uCompression/Notice.h"
-#include "uMain/PreviewView.h"
-#include "uMain/RomOperations.h"
-#include "ui/Button.h"
-#include "ui/Edit.h"
-#include "ui/FileDialog.h"
-#include "ui/Panel.h"
-#include "ui/TabControl.h"
-#include "ui/Window.h"
+#include "uMain/window/preview/PreviewView.h"
+#include "uMain/rom/RomOperations.h"
+#include "ui/win32/Button.h"
+#include "ui/win32/Edit.h"
+#include "ui/win32/FileDialog.h"
+#include "ui/win32/Panel.h"
+#include "ui/win32/TabControl.h"
+#include "ui/win32/Window.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "PreviewView.h"
 
 #include "GlLoader.h"
-#include "TileImage.h"
+#include "uMain/tiles/TileImage.h"
 
 namespace halvex {
 

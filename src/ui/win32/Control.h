@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Font.h"
-#include "uMain/AlignmentLayout.h"
+#include "ui/layout/AlignmentLayout.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The controls of the main window, container by container, in creation order: the order is what
 // the alignment rule goes by.
 #include "MainWindow.h"
-#include "ui/Label.h"
+#include "ui/win32/Label.h"
 
 namespace halvex {
 

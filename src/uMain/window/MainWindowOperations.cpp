@@ -1,7 +1,7 @@
 // The four actions behind the buttons: they read the fields, run the ROM operation and tell the
 // user what went wrong.
 #include "MainWindow.h"
-#include "uMain/HexNumber.h"
+#include "uMain/hex/HexNumber.h"
 
 namespace halvex {
 

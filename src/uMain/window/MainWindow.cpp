@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "ui/ProgramFiles.h"
+#include "ui/win32/ProgramFiles.h"
 
 #include <commdlg.h>
 #include <utility>

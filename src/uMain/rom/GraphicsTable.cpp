@@ -1,7 +1,7 @@
 #include "GraphicsTable.h"
 
 #include "BlockLimits.h"
-#include "HexNumber.h"
+#include "uMain/hex/HexNumber.h"
 #include "uCompression/ByteOrder.h"
 #include "uCompression/LzhDecode.h"
 

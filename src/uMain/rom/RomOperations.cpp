@@ -2,7 +2,7 @@
 
 #include "BlockLimits.h"
 #include "GraphicsTable.h"
-#include "HexNumber.h"
+#include "uMain/hex/HexNumber.h"
 #include "uCompression/ByteOrder.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
