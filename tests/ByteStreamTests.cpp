@@ -60,12 +60,35 @@ TEST(MemoryStream, OverwritesInPlaceAndFillsAGapPastTheEndWithZeros) {
     EXPECT_EQ(ContentOf(stream), (Bytes{1, 9, 3, 0, 0, 0, 7, 8}));
 }
 
-TEST(MemoryStream, SeekingFarPastTheEndAllocatesNothingUntilAWrite) {
+TEST(MemoryStream, SeekingFarPastTheEndReadsNothingAndKeepsTheSize) {
     ByteStream stream = ByteStream::CreateMemory();
     ASSERT_TRUE(stream.Seek(0xFFFFFFFFll, SeekOrigin::Start));
     std::uint8_t byte = 0;
     EXPECT_EQ(stream.ReadByte(byte), 0u);
     EXPECT_EQ(stream.Size(), 0u);
+}
+
+TEST(MemoryStream, AMovedFromStreamIsEmptyAndTakesWritesSafely) {
+    ByteStream source = ByteStream::CreateMemory(64);
+    source.WriteByte(1);
+    for (const bool byAssignment : {false, true}) {
+        ByteStream target = ByteStream::CreateMemory();
+        if (byAssignment) {
+            target = std::move(source);
+        } else {
+            ByteStream constructed(std::move(source));
+            target = std::move(constructed);
+        }
+        EXPECT_EQ(ContentOf(target), Bytes{1});
+        // NOLINTNEXTLINE(bugprone-use-after-move): what a moved-from stream does is the point
+        EXPECT_EQ(source.Size(), 0u);
+        for (std::uint8_t byte = 0; byte < 100; ++byte) {
+            ASSERT_EQ(source.WriteByte(byte), 1u);
+        }
+        EXPECT_EQ(source.Size(), 100u);
+        source = samples::MemoryStreamOf({1});
+        source.Seek(1, SeekOrigin::Start);
+    }
 }
 
 TEST(FileStream, ReportsAFileThatDoesNotOpenByNameAndReason) {

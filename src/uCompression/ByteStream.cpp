@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace halvex {
 
@@ -51,22 +53,20 @@ ByteStream ByteStream::CreateMemory(std::size_t reserve) {
     return stream;
 }
 
+ByteStream::ByteStream(ByteStream&& other) noexcept
+    : kind_(std::exchange(other.kind_, Kind::Memory)), path_(std::exchange(other.path_, "memory")),
+      file_(std::move(other.file_)), buffer_(std::exchange(other.buffer_, {})),
+      bufferOffset_(std::exchange(other.bufferOffset_, 0)),
+      position_(std::exchange(other.position_, 0)), end_(std::exchange(other.end_, 0)),
+      writeLimit_(std::exchange(other.writeLimit_, 0)),
+      fileSize_(std::exchange(other.fileSize_, 0)), writing_(std::exchange(other.writing_, false)),
+      errorText_(std::exchange(other.errorText_, {})) {}
+
 ByteStream& ByteStream::operator=(ByteStream&& other) noexcept {
     if (this != &other) {
         Close();
-        kind_ = other.kind_;
-        path_ = std::move(other.path_);
-        file_ = std::move(other.file_);
-        buffer_ = std::move(other.buffer_);
-        bufferOffset_ = other.bufferOffset_;
-        position_ = other.position_;
-        end_ = other.end_;
-        writeLimit_ = other.writeLimit_;
-        fileSize_ = other.fileSize_;
-        writing_ = other.writing_;
-        errorText_ = std::move(other.errorText_);
-        other.position_ = other.end_ = other.writeLimit_ = 0;
-        other.writing_ = false;
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
     }
     return *this;
 }

@@ -32,7 +32,8 @@ public:
     // Starts empty and grows with every write; reserve only saves reallocations.
     static ByteStream CreateMemory(std::size_t reserve = 0);
 
-    ByteStream(ByteStream&& other) noexcept = default;
+    // The moved-from stream is left empty, like a new memory stream.
+    ByteStream(ByteStream&& other) noexcept;
     ByteStream& operator=(ByteStream&& other) noexcept;
     ByteStream(const ByteStream&) = delete;
     ByteStream& operator=(const ByteStream&) = delete;
