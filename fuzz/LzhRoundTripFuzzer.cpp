@@ -1,7 +1,6 @@
 // Whatever goes into the LZH encoder comes back out of the decoder, and the decoder uses exactly
 // the bytes the encoder wrote.
 #include "CodecRuns.h"
-#include "uCompression/LzhDecode.h"
 
 #include <cstdlib>
 
@@ -9,10 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace halvex;
     const samples::Bytes input(data, data + size);
     const samples::Bytes stream = samples::LzhEncoded(input);
-    ByteStream source = samples::MemoryStreamOf(stream);
-    ByteStream decoded = ByteStream::CreateMemory();
-    const std::uint64_t used = LzhDecode(source, decoded, static_cast<std::uint32_t>(size));
-    if (samples::ContentOf(decoded) != input || used != stream.size()) {
+    const auto [decoded, result] =
+        samples::LzhDecodedWithResult(stream, static_cast<std::uint32_t>(size));
+    if (decoded != input || result.cutShort || result.inputBytesUsed != stream.size()) {
         std::abort();
     }
     return 0;

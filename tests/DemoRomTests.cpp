@@ -1,34 +1,15 @@
 #include "CodecRuns.h"
 #include "DemoRom.h"
-#include "uCompression/LzhDecode.h"
+#include "LzhSteps.h"
 #include "uMain/rom/GraphicsTable.h"
 #include "uMain/tiles/TileImage.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace halvex {
 namespace {
 
 using samples::Bytes;
-
-// The number of symbols in an LZH stream that decodes to size bytes.
-std::size_t SymbolCount(ByteStream& stream, std::size_t size) {
-    auto state = std::make_unique<LzhState>();
-    ResetLzhState(*state);
-    InitHuffmanModel(*state);
-    std::size_t symbols = 0;
-    for (std::size_t done = 0; done < size; ++symbols) {
-        const int symbol = DecodeSymbol(*state, stream);
-        if (symbol >= FirstSymbolOfMatch) {
-            DecodeMatchOffset(*state, stream);
-            done += static_cast<std::size_t>(symbol - MatchLengthBias);
-        } else {
-            ++done;
-        }
-    }
-    return symbols;
-}
 
 TEST(DemoRom, HoldsSoundEntriesThatShowWhatTheyShould) {
     ByteStream rom = samples::MemoryStreamOf(demo::BuildDemoRom());
@@ -43,7 +24,7 @@ TEST(DemoRom, HoldsSoundEntriesThatShowWhatTheyShould) {
     EXPECT_GT(demo::Entries[1].art().size(), BandBytes);
     const GraphicsTableEntry sky = *ReadGraphicsTableEntry(rom, demo::TableOffset, 2);
     rom.Seek(BlockPosition(demo::TableOffset, sky), SeekOrigin::Start);
-    EXPECT_GT(SymbolCount(rom, sky.decodedSize), 32454u);
+    EXPECT_GT(samples::LzhParseOf(rom, sky.decodedSize).size(), 32454u);
 
     rom.Seek(demo::RlePosition, SeekOrigin::Start);
     ByteStream decoded = ByteStream::CreateMemory();

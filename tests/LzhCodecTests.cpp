@@ -1,4 +1,6 @@
 #include "CodecRuns.h"
+#include "Crc32.h"
+#include "LzhSteps.h"
 #include "SampleData.h"
 #include "TempFolder.h"
 #include "uCompression/LzhDecode.h"
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <memory>
 
 namespace halvex {
 namespace {
@@ -15,6 +16,9 @@ namespace {
 using samples::Bytes;
 using samples::LzhDecoded;
 using samples::LzhEncoded;
+using samples::LzhParseOf;
+using samples::LzhStep;
+using samples::LzhStreamOf;
 
 Bytes BytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
@@ -42,9 +46,11 @@ const GoldenStream GoldenStreams[] = {
 TEST(LzhCodec, GoldenStreamsEncodeAndDecodeExactly) {
     for (const GoldenStream& golden : GoldenStreams) {
         EXPECT_EQ(LzhEncoded(golden.decoded), golden.stream) << golden.name;
-        EXPECT_EQ(LzhDecoded(golden.stream, static_cast<std::uint32_t>(golden.decoded.size())),
-                  golden.decoded)
-            << golden.name;
+        const auto [decoded, result] = samples::LzhDecodedWithResult(
+            golden.stream, static_cast<std::uint32_t>(golden.decoded.size()));
+        EXPECT_EQ(decoded, golden.decoded) << golden.name;
+        EXPECT_EQ(result.inputBytesUsed, golden.stream.size()) << golden.name;
+        EXPECT_FALSE(result.cutShort) << golden.name;
     }
 }
 
@@ -54,26 +60,41 @@ Bytes FileBytes(const std::string& name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Larger streams kept as files, each long enough to pass a rebuild of the model. Their decoded
-// sides come from the sample generator with a fixed seed.
+TEST(Crc32, GivesTheCheckValueOfItsStandard) {
+    EXPECT_EQ(samples::Crc32(BytesOf("123456789")), 0xCBF43926u);
+}
+
+// Larger streams kept as files, each long enough to pass a rebuild of the model: tile-like data,
+// text and noise. Their decoded sides are pinned by length and CRC-32 (as zlib computes it).
+struct GoldenFile {
+    const char* name;
+    std::uint32_t decodedSize;
+    std::uint32_t decodedCrc;
+};
+
+const GoldenFile GoldenFiles[] = {
+    {"tiles.lzh", 380000, 0xC6303977},
+    {"text.lzh", 290000, 0xE6D812F2},
+    {"random.lzh", 34000, 0x5E82C862},
+};
+
 TEST(LzhCodec, GoldenFilesEncodeAndDecodeExactly) {
-    const std::pair<const char*, Bytes> goldens[] = {
-        {"tiles.lzh", samples::TileLikeData(380000, 42)},
-        {"text.lzh", samples::TextLikeData(290000, 42)},
-        {"random.lzh", samples::RandomData(34000, 42)},
-    };
-    for (const auto& [name, decoded] : goldens) {
-        const Bytes stream = FileBytes(name);
-        ASSERT_FALSE(stream.empty()) << name;
-        EXPECT_EQ(LzhEncoded(decoded), stream) << name;
-        EXPECT_EQ(LzhDecoded(stream, static_cast<std::uint32_t>(decoded.size())), decoded) << name;
+    for (const GoldenFile& golden : GoldenFiles) {
+        const Bytes stream = FileBytes(golden.name);
+        ASSERT_FALSE(stream.empty()) << golden.name;
+        const Bytes decoded = LzhDecoded(stream, golden.decodedSize);
+        EXPECT_EQ(decoded.size(), golden.decodedSize) << golden.name;
+        EXPECT_EQ(samples::Crc32(decoded), golden.decodedCrc) << golden.name;
+        EXPECT_EQ(LzhEncoded(decoded), stream) << golden.name;
     }
 }
 
 TEST(LzhDecode, SizeZeroReadsAndWritesNothing) {
     ByteStream input = samples::MemoryStreamOf({0xF6, 0x80});
     ByteStream output = ByteStream::CreateMemory();
-    EXPECT_EQ(LzhDecode(input, output, 0), 0u);
+    const LzhDecodeResult result = LzhDecode(input, output, 0);
+    EXPECT_EQ(result.inputBytesUsed, 0u);
+    EXPECT_FALSE(result.cutShort);
     EXPECT_EQ(input.Position(), 0u);
     EXPECT_EQ(output.Size(), 0u);
 }
@@ -83,24 +104,64 @@ TEST(LzhDecode, WritesALastMatchWholeEvenPastTheSize) {
     EXPECT_EQ(LzhDecoded(stream, 4), BytesOf("abcabcabc"));
 }
 
-TEST(LzhDecode, MissingInputReadsAsZeroBits) {
-    ByteStream input = ByteStream::CreateMemory();
+TEST(LzhDecode, ReportsHowMuchOfTheInputTheStreamUsed) {
+    const Bytes data = samples::TileLikeData(20000);
+    Bytes stream = LzhEncoded(data);
+    const std::size_t length = stream.size();
+    stream.insert(stream.end(), {0xDE, 0xAD, 0xBE, 0xEF}); // what follows the block in a ROM
+    ByteStream input = samples::MemoryStreamOf(stream);
     ByteStream output = ByteStream::CreateMemory();
-    const std::uint64_t used = LzhDecode(input, output, 10);
-    EXPECT_GE(output.Size(), 10u);
-    EXPECT_GT(used, 0u) << "the bits came from beyond the end of the input";
+    const LzhDecodeResult result =
+        LzhDecode(input, output, static_cast<std::uint32_t>(data.size()));
+    EXPECT_EQ(result.inputBytesUsed, length);
+    EXPECT_FALSE(result.cutShort);
+    EXPECT_EQ(input.Position(), length) << "the bytes read ahead are given back";
+    EXPECT_EQ(samples::ContentOf(output), data);
 }
 
-// Decodes one match of length 3 from a fresh model, coded with the encoder's own steps.
+// Past the end of the input the bits would read as zeros, and a size from a hostile table entry
+// would then decode up to 16 MiB out of nothing; the decoder stops there instead.
+TEST(LzhDecode, AnEmptyInputIsCutShort) {
+    const auto [decoded, result] = samples::LzhDecodedWithResult({}, 10);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_GT(result.inputBytesUsed, 0u) << "more than the input held";
+    EXPECT_LT(decoded.size(), 10u + MaxMatch);
+}
+
+TEST(LzhDecode, AStreamCutByOneByteIsCutShort) {
+    const Bytes tiles = samples::TileLikeData(20000);
+    const std::pair<const char*, Bytes> cases[] = {
+        {"abc", BytesOf("abc")},
+        {"one literal", BytesOf("a")},
+        {"a match into the initial fill", Bytes(10, ' ')},
+        {"tiles", tiles},
+    };
+    for (const auto& [name, data] : cases) {
+        const Bytes stream = LzhEncoded(data);
+        const Bytes cut(stream.begin(), stream.end() - 1);
+        const auto size = static_cast<std::uint32_t>(data.size());
+        const auto [decoded, result] = samples::LzhDecodedWithResult(cut, size);
+        EXPECT_TRUE(result.cutShort) << name;
+        EXPECT_GT(result.inputBytesUsed, cut.size()) << name;
+        EXPECT_LT(decoded.size(), size + MaxMatch) << name;
+    }
+}
+
+TEST(LzhDecode, AStreamStartingJustBeforeTheEndStopsThere) {
+    const Bytes rom = samples::RandomData(1000);
+    ByteStream input = samples::MemoryStreamOf(rom);
+    input.Seek(static_cast<std::int64_t>(rom.size() - 4), SeekOrigin::Start);
+    ByteStream output = ByteStream::CreateMemory();
+    const LzhDecodeResult result = LzhDecode(input, output, 16 << 20);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_GT(result.inputBytesUsed, 4u);
+    EXPECT_LT(output.Size(), 4u * 8u * MaxMatch) << "every symbol takes a bit or more";
+    EXPECT_EQ(input.Position(), rom.size());
+}
+
+// Decodes one match of length 3 from a fresh model.
 Bytes DecodeOneMatch(int offset) {
-    auto state = std::make_unique<LzhState>();
-    ResetLzhState(*state);
-    InitHuffmanModel(*state);
-    ByteStream stream = ByteStream::CreateMemory();
-    EncodeSymbol(*state, stream, 256);
-    EncodeMatchOffset(*state, stream, offset);
-    FlushBits(*state, stream);
-    return LzhDecoded(samples::ContentOf(stream), 3);
+    return LzhDecoded(LzhStreamOf({{lzh::FirstSymbolOfMatch, offset}}), 3);
 }
 
 TEST(LzhDecode, RingPositionsNotYetWrittenReadAsZeroAndTheRestAsSpaces) {
@@ -110,72 +171,34 @@ TEST(LzhDecode, RingPositionsNotYetWrittenReadAsZeroAndTheRestAsSpaces) {
     EXPECT_EQ(DecodeOneMatch(4036), (Bytes{0, ' ', ' '}));
 }
 
-TEST(LzhDecode, ReportsHowMuchOfTheInputTheStreamUsed) {
-    const Bytes data = samples::TileLikeData(20000);
-    Bytes stream = LzhEncoded(data);
-    stream.insert(stream.end(), {0xDE, 0xAD, 0xBE, 0xEF}); // what follows the block in a ROM
-    ByteStream input = samples::MemoryStreamOf(stream);
-    ByteStream output = ByteStream::CreateMemory();
-    EXPECT_EQ(LzhDecode(input, output, static_cast<std::uint32_t>(data.size())), stream.size() - 4);
-    EXPECT_LE(input.Position(), stream.size() - 2) << "at most two bytes of look-ahead";
-
-    stream.resize(stream.size() - 4 - 3);
-    ByteStream cut = samples::MemoryStreamOf(stream);
-    output = ByteStream::CreateMemory();
-    EXPECT_GT(LzhDecode(cut, output, static_cast<std::uint32_t>(data.size())), stream.size());
-}
-
-struct ParseStep {
-    int symbol;
-    int offset; // matches only
-};
-
-// The symbols of a stream as the decoder meets them.
-std::vector<ParseStep> ParseOf(const Bytes& stream, std::size_t size) {
-    auto state = std::make_unique<LzhState>();
-    ResetLzhState(*state);
-    InitHuffmanModel(*state);
-    ByteStream input = samples::MemoryStreamOf(stream);
-    std::vector<ParseStep> steps;
-    for (std::size_t done = 0; done < size;) {
-        const int symbol = DecodeSymbol(*state, input);
-        const int offset = symbol >= FirstSymbolOfMatch ? DecodeMatchOffset(*state, input) : -1;
-        steps.push_back({symbol, offset});
-        done +=
-            symbol >= FirstSymbolOfMatch ? static_cast<std::size_t>(symbol - MatchLengthBias) : 1;
-    }
-    return steps;
-}
-
 TEST(LzhEncode, MatchesStopAtSixtyBytesAndAtTheEndOfTheInput) {
     const Bytes zeros(1000, 0);
-    const std::vector<ParseStep> steps = ParseOf(LzhEncoded(zeros), zeros.size());
     std::size_t total = 0;
-    int longest = 0;
-    for (const ParseStep& step : steps) {
-        const int length = step.symbol >= FirstSymbolOfMatch ? step.symbol - MatchLengthBias : 1;
-        longest = std::max(longest, length);
-        total += static_cast<std::size_t>(length);
+    std::size_t longest = 0;
+    for (const LzhStep& step : LzhParseOf(LzhEncoded(zeros), zeros.size())) {
+        longest = std::max(longest, step.Length());
+        total += step.Length();
     }
-    EXPECT_EQ(longest, MaxMatch);
+    EXPECT_EQ(longest, std::size_t{MaxMatch});
     EXPECT_EQ(total, zeros.size()) << "the last match is cut to the input left";
 }
 
 TEST(LzhEncode, RepeatsOfOneOrTwoBytesGoOutAsLiterals) {
     const Bytes data = BytesOf("ababcdcd");
-    for (const ParseStep& step : ParseOf(LzhEncoded(data), data.size())) {
-        EXPECT_LT(step.symbol, FirstSymbolOfMatch);
+    for (const LzhStep& step : LzhParseOf(LzhEncoded(data), data.size())) {
+        EXPECT_FALSE(step.IsMatch());
     }
 }
 
 // The look-ahead takes 60 of the ring's 4096 positions, so the encoder reaches 4036 bytes back:
 // offsets up to 4035.
 TEST(LzhEncode, FindsMatchesAtTheFarEdgeOfTheWindowAndNotBeyond) {
+    using lzh::RingStart;
     for (const int distance : {RingStart, RingStart + 1}) {
         Bytes data = samples::RandomData(static_cast<std::size_t>(distance) + 300, 5);
         std::copy(data.begin() + 50, data.begin() + 250, data.begin() + distance + 50);
         int farthest = -1;
-        for (const ParseStep& step : ParseOf(LzhEncoded(data), data.size())) {
+        for (const LzhStep& step : LzhParseOf(LzhEncoded(data), data.size())) {
             farthest = std::max(farthest, step.offset);
         }
         if (distance == RingStart) {
@@ -233,9 +256,22 @@ TEST(LzhRoundTrip, ThroughFileStreams) {
         LzhEncode(input, output, static_cast<std::uint32_t>(data.size()));
         ASSERT_TRUE(output.Close());
     }
-    EXPECT_EQ(folder.ReadFile("out.lzh"), LzhEncoded(data));
-    EXPECT_EQ(LzhDecoded(folder.ReadFile("out.lzh"), static_cast<std::uint32_t>(data.size())),
-              data);
+    const Bytes stream = LzhEncoded(data);
+    EXPECT_EQ(folder.ReadFile("out.lzh"), stream);
+
+    folder.WriteFile("cut.lzh", Bytes(stream.begin(), stream.end() - 1));
+    for (const bool cut : {false, true}) {
+        ByteStream input = ByteStream::OpenRead(folder.Path(cut ? "cut.lzh" : "out.lzh"));
+        ByteStream output = ByteStream::CreateWrite(folder.Path("decoded.bin"));
+        const LzhDecodeResult result =
+            LzhDecode(input, output, static_cast<std::uint32_t>(data.size()));
+        ASSERT_TRUE(output.Close());
+        EXPECT_EQ(result.cutShort, cut);
+        if (!cut) {
+            EXPECT_EQ(result.inputBytesUsed, stream.size());
+            EXPECT_EQ(folder.ReadFile("decoded.bin"), data);
+        }
+    }
 }
 
 } // namespace

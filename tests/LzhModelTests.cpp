@@ -1,48 +1,41 @@
 #include "CodecRuns.h"
-#include "uCompression/LzhDecode.h"
-#include "uCompression/LzhEncode.h"
-#include "uCompression/LzhModel.h"
+#include "LzhSteps.h"
+#include "uCompression/lzh/BitReader.h"
+#include "uCompression/lzh/BitWriter.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
 
-namespace halvex {
+namespace halvex::lzh {
 namespace {
 
-// On the heap: a test holds several of these large states at once.
-std::unique_ptr<LzhState> FreshModel() {
-    auto state = std::make_unique<LzhState>();
-    ResetLzhState(*state);
-    InitHuffmanModel(*state);
-    return state;
-}
+using samples::FreshHuffmanModel;
 
 // The code of symbol as a string of '0' and '1', root first.
-std::string CodeOf(const LzhState& state, int symbol) {
+std::string CodeOf(const HuffmanModel& model, int symbol) {
     std::string code;
-    for (int node = state.Parent[NodeCount + symbol]; node != RootNode; node = state.Parent[node]) {
+    for (int node = model.Parent[NodeCount + symbol]; node != RootNode; node = model.Parent[node]) {
         code.insert(code.begin(), static_cast<char>('0' + (node & 1)));
     }
     return code;
 }
 
-std::size_t DeepestCode(const LzhState& state) {
+std::size_t DeepestCode(const HuffmanModel& model) {
     std::size_t deepest = 0;
     for (int symbol = 0; symbol < SymbolCount; ++symbol) {
-        deepest = std::max(deepest, CodeOf(state, symbol).size());
+        deepest = std::max(deepest, CodeOf(model, symbol).size());
     }
     return deepest;
 }
 
 TEST(LzhModel, StartsWithNineBitCodesBelow116AndEightBitCodesFrom116) {
-    const auto state = FreshModel();
+    const HuffmanModel model = FreshHuffmanModel();
     for (int symbol = 0; symbol < SymbolCount; ++symbol) {
-        EXPECT_EQ(CodeOf(*state, symbol).size(), symbol < 116 ? 9u : 8u) << symbol;
+        EXPECT_EQ(CodeOf(model, symbol).size(), symbol < 116 ? 9u : 8u) << symbol;
     }
-    EXPECT_EQ(CodeOf(*state, 0x61), "111101101");
-    EXPECT_EQ(state->Freq[RootNode], 314u);
+    EXPECT_EQ(CodeOf(model, 0x61), "111101101");
+    EXPECT_EQ(model.Freq[RootNode], 314u);
 }
 
 TEST(LzhModel, OffsetCodesAreCanonicalInTheOrderOfTheUpperBits) {
@@ -65,7 +58,7 @@ TEST(LzhModel, OffsetCodesAreCanonicalInTheOrderOfTheUpperBits) {
 }
 
 // The update as the format defines it, scanning for the exchange position one step at a time.
-void ScanningUpdate(LzhState& state, int symbol) {
+void ScanningUpdate(HuffmanModel& state, int symbol) {
     if (state.Freq[RootNode] == RebuildFreq) {
         RebuildHuffmanModel(state);
     }
@@ -97,7 +90,7 @@ void ScanningUpdate(LzhState& state, int symbol) {
     } while (x != 0);
 }
 
-bool SameTree(const LzhState& first, const LzhState& second) {
+bool SameTree(const HuffmanModel& first, const HuffmanModel& second) {
     return std::memcmp(first.Freq, second.Freq, sizeof first.Freq) == 0 &&
            std::memcmp(first.Parent, second.Parent, sizeof first.Parent) == 0 &&
            std::memcmp(first.Child, second.Child, sizeof first.Child) == 0;
@@ -106,28 +99,28 @@ bool SameTree(const LzhState& first, const LzhState& second) {
 TEST(LzhModel, TheOneStepExchangeBuildsTheSameTreesAsTheScan) {
     // Skewed symbols, so that long runs of equal frequencies form and break, over several
     // rebuilds.
-    const auto fast = FreshModel();
-    const auto scanning = FreshModel();
+    HuffmanModel fast = FreshHuffmanModel();
+    HuffmanModel scanning = FreshHuffmanModel();
     std::mt19937 random(11);
     for (int step = 0; step < 150000; ++step) {
         const int symbol = step % 5 == 0 ? static_cast<int>(random() % SymbolCount)
                                          : static_cast<int>((random() % 40) * (random() % 8));
-        UpdateHuffmanModel(*fast, symbol);
-        ScanningUpdate(*scanning, symbol);
-        ASSERT_TRUE(SameTree(*fast, *scanning)) << "after symbol " << step;
+        UpdateHuffmanModel(fast, symbol);
+        ScanningUpdate(scanning, symbol);
+        ASSERT_TRUE(SameTree(fast, scanning)) << "after symbol " << step;
     }
 }
 
 TEST(LzhModel, RebuildsOnTheUpdateThatFindsTheRootFull) {
-    const auto state = FreshModel();
+    HuffmanModel model = FreshHuffmanModel();
     // The root starts at 314 and gains one per symbol: 32454 updates fill it.
     for (int step = 0; step < 32454; ++step) {
-        UpdateHuffmanModel(*state, 'A');
+        UpdateHuffmanModel(model, 'A');
     }
-    EXPECT_EQ(state->Freq[RootNode], RebuildFreq);
-    UpdateHuffmanModel(*state, 'A');
-    EXPECT_LT(state->Freq[RootNode], RebuildFreq / 2 + SymbolCount);
-    EXPECT_EQ(CodeOf(*state, 'A').size(), 1u);
+    EXPECT_EQ(model.Freq[RootNode], RebuildFreq);
+    UpdateHuffmanModel(model, 'A');
+    EXPECT_LT(model.Freq[RootNode], RebuildFreq / 2 + SymbolCount);
+    EXPECT_EQ(CodeOf(model, 'A').size(), 1u);
 }
 
 // Frequencies that grow like a Fibonacci series make the tree a long chain. The 300-odd symbols
@@ -154,32 +147,35 @@ std::vector<int> FibonacciSymbols() {
 
 TEST(LzhModel, CodesDeeperThanSixteenBitsAreWrittenWholeAndReadBack) {
     const std::vector<int> symbols = FibonacciSymbols();
-    const auto encoder = FreshModel();
+    HuffmanModel encoder = FreshHuffmanModel();
+    BitWriter writer;
     ByteStream stream = ByteStream::CreateMemory();
     std::size_t deepestWritten = 0;
     for (const int symbol : symbols) {
-        EncodeSymbol(*encoder, stream, symbol);
+        EncodeSymbol(encoder, writer, stream, symbol);
     }
-    ASSERT_GT(DeepestCode(*encoder), 16u);
-    ASSERT_LT(encoder->Freq[RootNode], RebuildFreq);
+    ASSERT_GT(DeepestCode(encoder), 16u);
+    ASSERT_LT(encoder.Freq[RootNode], RebuildFreq);
     // Every symbol once more, the deepest first, while their codes are still that long.
     for (int symbol = SymbolCount - 1; symbol >= 0; --symbol) {
-        deepestWritten = std::max(deepestWritten, CodeOf(*encoder, symbol).size());
-        EncodeSymbol(*encoder, stream, symbol);
+        deepestWritten = std::max(deepestWritten, CodeOf(encoder, symbol).size());
+        EncodeSymbol(encoder, writer, stream, symbol);
     }
-    FlushBits(*encoder, stream);
+    FlushBits(writer, stream);
     ASSERT_GT(deepestWritten, 16u);
 
-    const auto decoder = FreshModel();
+    HuffmanModel decoder = FreshHuffmanModel();
     stream.Seek(0, SeekOrigin::Start);
+    BitReader reader(stream);
     for (const int symbol : symbols) {
-        ASSERT_EQ(DecodeSymbol(*decoder, stream), symbol);
+        ASSERT_EQ(DecodeSymbol(decoder, reader), symbol);
     }
     for (int symbol = SymbolCount - 1; symbol >= 0; --symbol) {
-        ASSERT_EQ(DecodeSymbol(*decoder, stream), symbol)
-            << "code of " << CodeOf(*decoder, symbol).size() << " bits";
+        ASSERT_EQ(DecodeSymbol(decoder, reader), symbol)
+            << "code of " << CodeOf(decoder, symbol).size() << " bits";
     }
+    EXPECT_FALSE(reader.PastEnd());
 }
 
 } // namespace
-} // namespace halvex
+} // namespace halvex::lzh

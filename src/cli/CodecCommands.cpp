@@ -38,7 +38,7 @@ void RunLzhDecode(const ParsedCommand& command) {
 
     ByteStream input = OpenInputFile(inputPath);
     ByteStream decoded = ByteStream::CreateMemory(size + MaxMatch);
-    const std::uint64_t used = LzhDecode(input, decoded, size);
+    const std::uint64_t used = LzhDecode(input, decoded, size).inputBytesUsed;
     if (input.Failed()) {
         throw CommandError(input.ErrorText());
     }

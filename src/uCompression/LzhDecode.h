@@ -1,22 +1,26 @@
+// The decoder of LZH streams: LZSS over a 4096-byte window with adaptive Huffman coding, and no
+// header, since the decoded size is stored beside the stream.
 #pragma once
 
 #include "ByteStream.h"
-#include "LzhModel.h"
 
 #include <cstdint>
 
 namespace halvex {
 
-// Decodes the LZH stream at input's position into output until at least size bytes are written
-// (a last match is written whole, so up to 59 more). Missing input reads as zero bits.
-// Returns the number of input bytes that hold the bits the decoding used; more than the input
-// held means the stream was cut short. Nothing else is reported.
-std::uint64_t LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size);
+// The longest match. A decoding writes its last match whole, so an output with room for size +
+// MaxMatch bytes never grows.
+constexpr int MaxMatch = 60;
 
-// The decoding steps, on a state that InitHuffmanModel has prepared.
-int ReadBit(LzhState& state, ByteStream& input);
-int ReadBits8(LzhState& state, ByteStream& input);
-int DecodeSymbol(LzhState& state, ByteStream& input);
-int DecodeMatchOffset(LzhState& state, ByteStream& input);
+struct LzhDecodeResult {
+    std::uint64_t inputBytesUsed; // input bytes whose bits the decoding used
+    bool cutShort;                // the input ended before `size` bytes were decoded
+};
+
+// Decodes the stream at input's position into output until at least size bytes are written
+// (a last match is written whole, so up to 59 more). A stream that runs past the end of its input
+// stops there, cut short: its inputBytesUsed then exceeds what the input held, and what was
+// written is unspecified. Input is left after the last byte used.
+LzhDecodeResult LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size);
 
 } // namespace halvex

@@ -43,10 +43,14 @@ Bytes LzhEncoded(const Bytes& input) {
 }
 
 Bytes LzhDecoded(const Bytes& stream, std::uint32_t size) {
+    return LzhDecodedWithResult(stream, size).bytes;
+}
+
+LzhDecoding LzhDecodedWithResult(const Bytes& stream, std::uint32_t size) {
     ByteStream source = MemoryStreamOf(stream);
     ByteStream target = ByteStream::CreateMemory();
-    LzhDecode(source, target, size);
-    return ContentOf(target);
+    const LzhDecodeResult result = LzhDecode(source, target, size);
+    return {ContentOf(target), result};
 }
 
 RleEncoding RleEncoded(const Bytes& input) {

@@ -2,6 +2,7 @@
 // use them.
 #pragma once
 
+#include "uCompression/LzhDecode.h"
 #include "uCompression/RleDecode.h"
 #include "uCompression/RleEncode.h"
 
@@ -14,6 +15,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes LzhEncoded(const Bytes& input);
 Bytes LzhDecoded(const Bytes& stream, std::uint32_t size);
+
+struct LzhDecoding {
+    Bytes bytes;
+    LzhDecodeResult result;
+};
+LzhDecoding LzhDecodedWithResult(const Bytes& stream, std::uint32_t size);
 
 struct RleEncoding {
     Bytes block;

@@ -40,7 +40,7 @@ std::optional<EntryInspection> InspectGraphicsTableEntry(ByteStream& rom, std::u
     } else {
         rom.Seek(inspection.blockPosition, SeekOrigin::Start);
         ByteStream decoded = ByteStream::CreateMemory(entry->decodedSize + MaxMatch);
-        inspection.bytesUsed = LzhDecode(rom, decoded, entry->decodedSize);
+        inspection.bytesUsed = LzhDecode(rom, decoded, entry->decodedSize).inputBytesUsed;
         if (inspection.bytesUsed > rom.Size() - inspection.blockPosition) {
             inspection.problem = "block runs past the end of the ROM";
         } else if (inspection.bytesUsed != entry->encodedSize) {

@@ -177,7 +177,7 @@ OperationResult LzhDecompressFromRom(const std::string& romPath, std::uint32_t t
             RequireBlockInside(block, rom, romPath,
                                "the block of " + EntryName(tableOffset, index));
             rom.Seek(block, SeekOrigin::Start);
-            const std::uint64_t used = LzhDecode(rom, decoded, entry.decodedSize);
+            const std::uint64_t used = LzhDecode(rom, decoded, entry.decodedSize).inputBytesUsed;
             RequireNoReadError(rom);
             if (used > rom.Size() - block) {
                 throw OperationFailure{"the block of " + EntryName(tableOffset, index) + " at " +
