@@ -1,4 +1,5 @@
 // Codec speed in MB/s of decoded bytes, between memory streams as the ROM operations use them.
+#include "BaselineLzhDecode.h"
 #include "CodecRuns.h"
 #include "SampleData.h"
 #include "uCompression/LzhDecode.h"
@@ -26,16 +27,38 @@ Bytes Sample(Kind kind, std::size_t size) {
     return {};
 }
 
-void LzhDecodeBenchmark(benchmark::State& state, Kind kind) {
+using DecodeFunction = void (*)(ByteStream& input, ByteStream& output, std::uint32_t size);
+
+void Decode(ByteStream& input, ByteStream& output, std::uint32_t size) {
+    LzhDecode(input, output, size);
+}
+
+void BaselineDecode(ByteStream& input, ByteStream& output, std::uint32_t size) {
+    baseline::BaselineLzhDecode(input, output, size);
+}
+
+void LzhDecodeBenchmark(benchmark::State& state, DecodeFunction decode, Kind kind) {
     const Bytes data = Sample(kind, static_cast<std::size_t>(state.range(0)));
     ByteStream stream = samples::MemoryStreamOf(samples::LzhEncoded(data));
     ByteStream output = ByteStream::CreateMemory(data.size() + MaxMatch);
     while (state.KeepRunning()) {
         stream.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
-        LzhDecode(stream, output, static_cast<std::uint32_t>(data.size()));
+        decode(stream, output, static_cast<std::uint32_t>(data.size()));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
+// A hostile table entry: a 16 MiB decoded size for a stream that starts 4 bytes before the end
+// of the ROM.
+void LzhDecodeCutShortBenchmark(benchmark::State& state) {
+    ByteStream rom = samples::MemoryStreamOf(samples::RandomData(4 << 20));
+    ByteStream output = ByteStream::CreateMemory((16 << 20) + MaxMatch);
+    while (state.KeepRunning()) {
+        rom.Seek(static_cast<std::int64_t>(rom.Size() - 4), SeekOrigin::Start);
+        output.Seek(0, SeekOrigin::Start);
+        benchmark::DoNotOptimize(LzhDecode(rom, output, 16 << 20));
+    }
 }
 
 void LzhEncodeBenchmark(benchmark::State& state, Kind kind) {
@@ -93,9 +116,20 @@ void LzhRoundTripMemory(benchmark::State& state) {
 constexpr std::int64_t Small = 32 << 10;
 constexpr std::int64_t Large = 4 << 20;
 
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, tiles, Kind::Tiles)->Arg(Small)->Arg(Large);
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, text, Kind::Text)->Arg(Small)->Arg(Large);
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, random, Kind::Random)->Arg(Small)->Arg(Large);
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, tiles, Decode, Kind::Tiles)->Arg(Small)->Arg(Large);
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, text, Decode, Kind::Text)->Arg(Small)->Arg(Large);
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, random, Decode, Kind::Random)->Arg(Small)->Arg(Large);
+// The decoder before its rewrite for speed, for ratios measured in the same run.
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, baseline_tiles, BaselineDecode, Kind::Tiles)
+    ->Arg(Small)
+    ->Arg(Large);
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, baseline_text, BaselineDecode, Kind::Text)
+    ->Arg(Small)
+    ->Arg(Large);
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, baseline_random, BaselineDecode, Kind::Random)
+    ->Arg(Small)
+    ->Arg(Large);
+BENCHMARK(LzhDecodeCutShortBenchmark)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LzhEncodeBenchmark, tiles, Kind::Tiles)->Arg(Small)->Arg(Large);
 BENCHMARK_CAPTURE(LzhEncodeBenchmark, text, Kind::Text)->Arg(Small)->Arg(Large);
 BENCHMARK_CAPTURE(LzhEncodeBenchmark, random, Kind::Random)->Arg(Small)->Arg(Large);

@@ -36,6 +36,21 @@ TEST(MemoryStream, ReadsBackWhatWasWrittenAndStopsAtTheEnd) {
     EXPECT_FALSE(stream.Failed());
 }
 
+TEST(MemoryStream, BuffersAllItsBytesFromThePositionOn) {
+    ByteStream stream = samples::MemoryStreamOf({10, 11, 12, 13, 14});
+    stream.Seek(1, SeekOrigin::Start);
+    EXPECT_EQ(Bytes(stream.BufferedBytes().begin(), stream.BufferedBytes().end()),
+              (Bytes{11, 12, 13, 14}));
+    stream.SkipBuffered(3);
+    EXPECT_EQ(stream.Position(), 4u);
+    std::uint8_t byte = 0;
+    ASSERT_EQ(stream.ReadByte(byte), 1u);
+    EXPECT_EQ(byte, 14);
+    EXPECT_TRUE(stream.BufferedBytes().empty());
+    stream.Seek(10, SeekOrigin::Start);
+    EXPECT_TRUE(stream.BufferedBytes().empty()) << "past the end";
+}
+
 TEST(MemoryStream, SeeksFromStartAndFromCurrentAndRefusesBeforeStart) {
     ByteStream stream = samples::MemoryStreamOf({10, 11, 12, 13, 14});
     ASSERT_TRUE(stream.Seek(3, SeekOrigin::Start));
@@ -161,7 +176,7 @@ TEST(FileStream, BufferedAccessMatchesAPlainArray) {
     std::mt19937 random(3);
     std::size_t position = 0;
     for (int step = 0; step < 3000; ++step) {
-        const unsigned action = random() % 6;
+        const unsigned action = random() % 7;
         const std::size_t count = random() % 3 == 0 ? random() % 150000 : random() % 300;
         if (action == 0) {
             position = random() % (model.size() + 1000);
@@ -198,6 +213,15 @@ TEST(FileStream, BufferedAccessMatchesAPlainArray) {
                 model.resize(position + 1);
             }
             model[position++] = byte;
+        } else if (action == 5) {
+            // What is buffered is what a read would give; a skip moves over part of it.
+            const std::span<const std::uint8_t> buffered = stream.BufferedBytes();
+            ASSERT_LE(position + buffered.size(), model.size());
+            ASSERT_TRUE(std::equal(buffered.begin(), buffered.end(),
+                                   model.begin() + static_cast<std::ptrdiff_t>(position)));
+            const std::size_t skipped = std::min(buffered.size(), count);
+            stream.SkipBuffered(skipped);
+            position += skipped;
         } else {
             const std::int64_t back =
                 -static_cast<std::int64_t>(std::min<std::size_t>(position, count));

@@ -246,9 +246,12 @@ TEST(LzhRoundTrip, LargeInputsAcrossModelRebuilds) {
     }
 }
 
+// The stream is longer than a file stream's buffer, so that the decoder reads on across it.
 TEST(LzhRoundTrip, ThroughFileStreams) {
     samples::TempFolder folder;
-    const Bytes data = samples::TileLikeData(150000, 4);
+    Bytes data = samples::TileLikeData(150000, 4);
+    const Bytes noise = samples::RandomData(150000, 4);
+    data.insert(data.end(), noise.begin(), noise.end());
     folder.WriteFile("in.bin", data);
     {
         ByteStream input = ByteStream::OpenRead(folder.Path("in.bin"));

@@ -96,15 +96,23 @@ bool SameTree(const HuffmanModel& first, const HuffmanModel& second) {
            std::memcmp(first.Child, second.Child, sizeof first.Child) == 0;
 }
 
-TEST(LzhModel, TheOneStepExchangeBuildsTheSameTreesAsTheScan) {
-    // Skewed symbols, so that long runs of equal frequencies form and break, over several
-    // rebuilds.
+// Skewed symbols, so that long runs of equal frequencies form and break, over several rebuilds.
+std::vector<int> SkewedSymbols(std::size_t count) {
+    std::mt19937 random(11);
+    std::vector<int> symbols(count);
+    for (std::size_t step = 0; step < count; ++step) {
+        symbols[step] = step % 5 == 0 ? static_cast<int>(random() % SymbolCount)
+                                      : static_cast<int>((random() % 40) * (random() % 8));
+    }
+    return symbols;
+}
+
+TEST(LzhModel, TheUpdateBuildsTheSameTreesAsTheFormatsScan) {
     HuffmanModel fast = FreshHuffmanModel();
     HuffmanModel scanning = FreshHuffmanModel();
-    std::mt19937 random(11);
-    for (int step = 0; step < 150000; ++step) {
-        const int symbol = step % 5 == 0 ? static_cast<int>(random() % SymbolCount)
-                                         : static_cast<int>((random() % 40) * (random() % 8));
+    const std::vector<int> symbols = SkewedSymbols(150000);
+    for (std::size_t step = 0; step < symbols.size(); ++step) {
+        const int symbol = symbols[step];
         UpdateHuffmanModel(fast, symbol);
         ScanningUpdate(scanning, symbol);
         ASSERT_TRUE(SameTree(fast, scanning)) << "after symbol " << step;
@@ -164,7 +172,7 @@ TEST(LzhModel, CodesDeeperThanSixteenBitsAreWrittenWholeAndReadBack) {
     FlushBits(writer, stream);
     ASSERT_GT(deepestWritten, 16u);
 
-    HuffmanModel decoder = FreshHuffmanModel();
+    DecodingModel decoder;
     stream.Seek(0, SeekOrigin::Start);
     BitReader reader(stream);
     for (const int symbol : symbols) {
@@ -172,9 +180,42 @@ TEST(LzhModel, CodesDeeperThanSixteenBitsAreWrittenWholeAndReadBack) {
     }
     for (int symbol = SymbolCount - 1; symbol >= 0; --symbol) {
         ASSERT_EQ(DecodeSymbol(decoder, reader), symbol)
-            << "code of " << CodeOf(decoder, symbol).size() << " bits";
+            << "code of " << CodeOf(decoder.Tree(), symbol).size() << " bits";
     }
     EXPECT_FALSE(reader.PastEnd());
+}
+
+// The decoder keeps its own view of the tree, a table of the codes' first bits, and counts along
+// the path it decoded: it must give the symbols the encoder coded and grow the same tree.
+TEST(LzhModel, TheDecodersTableFollowsTheTreeSymbolForSymbol) {
+    std::vector<int> symbols = SkewedSymbols(100000);
+    // Then the runs of a few frequent symbols that deep codes need, and every symbol once.
+    const std::vector<int> deep = FibonacciSymbols();
+    symbols.insert(symbols.end(), deep.begin(), deep.end());
+    for (int symbol = 0; symbol < SymbolCount; ++symbol) {
+        symbols.push_back(symbol);
+    }
+    HuffmanModel encoder = FreshHuffmanModel();
+    BitWriter writer;
+    ByteStream stream = ByteStream::CreateMemory();
+    for (const int symbol : symbols) {
+        EncodeSymbol(encoder, writer, stream, symbol);
+    }
+    FlushBits(writer, stream);
+
+    HuffmanModel expected = FreshHuffmanModel();
+    DecodingModel decoder;
+    ASSERT_TRUE(decoder.TableAgreesWithTree());
+    stream.Seek(0, SeekOrigin::Start);
+    BitReader reader(stream);
+    for (std::size_t step = 0; step < symbols.size(); ++step) {
+        ASSERT_EQ(DecodeSymbol(decoder, reader), symbols[step]) << "symbol " << step;
+        UpdateHuffmanModel(expected, symbols[step]);
+        ASSERT_TRUE(SameTree(decoder.Tree(), expected)) << "after symbol " << step;
+        if (step % 16 == 0) {
+            ASSERT_TRUE(decoder.TableAgreesWithTree()) << "after symbol " << step;
+        }
+    }
 }
 
 } // namespace

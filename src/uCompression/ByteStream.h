@@ -70,6 +70,18 @@ public:
         return Write(&byte, 1);
     }
 
+    // The bytes from the position on that the stream holds in its buffer, which reads would
+    // return without asking the system: all the rest of a memory stream, the rest of a file
+    // stream's window. Block readers take them directly and then skip over what they used.
+    std::span<const std::uint8_t> BufferedBytes() const {
+        if (position_ >= end_) {
+            return {};
+        }
+        return {buffer_.data() + position_, end_ - position_};
+    }
+    // Moves the position over count of the buffered bytes (no more than BufferedBytes() holds).
+    void SkipBuffered(std::size_t count) { position_ += count; }
+
     // A position before the start is refused (false) and the position stays. Positions past the
     // end are allowed: reads there give nothing, and a write fills the gap with zeros.
     bool Seek(std::int64_t offset, SeekOrigin origin);

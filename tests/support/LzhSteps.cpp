@@ -13,7 +13,7 @@ lzh::HuffmanModel FreshHuffmanModel() {
 }
 
 std::vector<LzhStep> LzhParseOf(ByteStream& input, std::size_t size) {
-    lzh::HuffmanModel model = FreshHuffmanModel();
+    lzh::DecodingModel model;
     lzh::BitReader reader(input);
     std::vector<LzhStep> steps;
     for (std::size_t done = 0; done < size; done += steps.back().Length()) {

@@ -28,7 +28,7 @@ void FlushBits(BitWriter& writer, ByteStream& output) {
 
 void EncodeSymbol(HuffmanModel& model, BitWriter& writer, ByteStream& output, int symbol) {
     // The code is the branch bits from the root down, gathered here from the leaf up. A tree
-    // whose root stays below RebuildFreq is at most 22 levels deep, so 64 bits hold any code.
+    // whose root stays below RebuildFreq is at most 21 levels deep, so 64 bits hold any code.
     std::uint64_t code = 0;
     int length = 0;
     for (int node = model.Parent[NodeCount + symbol]; node != RootNode; node = model.Parent[node]) {

@@ -17,7 +17,6 @@ constexpr int RingStart = RingSize - MaxMatch; // the first ring position writte
 constexpr int SymbolCount = 256 + MaxMatch - MatchThreshold;
 constexpr int NodeCount = 2 * SymbolCount - 1; // also the base of the leaf marks in Child
 constexpr int RootNode = NodeCount - 1;
-constexpr std::uint32_t RebuildFreq = 0x8000;
 constexpr int FirstSymbolOfMatch = 256;
 constexpr int MatchLengthBias = FirstSymbolOfMatch - (MatchThreshold + 1); // symbol - length
 

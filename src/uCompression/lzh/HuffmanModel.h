@@ -5,30 +5,92 @@
 
 #include "Format.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace halvex::lzh {
 
+using Frequency = std::uint16_t;
+constexpr Frequency RebuildFreq = 0x8000; // the root's frequency that makes the next update rebuild
+constexpr Frequency FreqSentinel = 0xFFFF;
+constexpr int FreqPadding = 3; // sentinels, so that a run of frequencies can be read 4 at a time
+
 struct HuffmanModel {
     // Freq[x]: the frequency of the node at position x, never decreasing from one position to
-    // the next; Freq[NodeCount] is a sentinel above every frequency, which ends upward scans.
-    std::uint32_t Freq[NodeCount + 1];
+    // the next. From NodeCount on, sentinels above every frequency end the scans.
+    Frequency Freq[NodeCount + 1 + FreqPadding];
     // Parent[x]: the position of the parent of the node at x; 0 for the root, which no other
     // node can have as parent since position 0 always holds a leaf. Parent[NodeCount + s]: the
     // position of the leaf of symbol s.
-    std::int32_t Parent[NodeCount + SymbolCount];
+    std::int16_t Parent[NodeCount + SymbolCount];
     // Child[x] of an internal node: its child on bit 0, with the child on bit 1 right after it.
     // Of a leaf: NodeCount + its symbol, so that NodeCount or more marks a leaf.
-    std::int32_t Child[NodeCount];
-    // LastOfFreq[f]: the last position of frequency f, valid while one has it. An update finds
-    // its exchange there in one step instead of a scan.
-    std::int16_t LastOfFreq[RebuildFreq + 1];
+    std::int16_t Child[NodeCount];
 };
 
 void InitHuffmanModel(HuffmanModel& model);
-// Counts one occurrence of symbol, rebuilding the tree first when the root has reached
-// RebuildFreq.
-void UpdateHuffmanModel(HuffmanModel& model, int symbol);
 void RebuildHuffmanModel(HuffmanModel& model);
+
+namespace detail {
+
+// The last position from `from` on whose frequency is freq, given that Freq[from] is freq.
+inline int LastOfFrequencyRun(const HuffmanModel& model, int from, Frequency freq) {
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t repeated = freq * std::uint64_t{0x0001000100010001};
+    for (int at = from;; at += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, &model.Freq[at], sizeof four);
+        if (const std::uint64_t differ = four ^ repeated; differ != 0) {
+            return at + std::countr_zero(differ) / 16 - 1;
+        }
+    }
+}
+
+inline void AdoptChildren(HuffmanModel& model, int position) {
+    const int child = model.Child[position];
+    model.Parent[child] = static_cast<std::int16_t>(position);
+    if (child < NodeCount) {
+        model.Parent[child + 1] = static_cast<std::int16_t>(position);
+    }
+}
+
+// The nodes at the two positions change places; each takes over the parent of its new position.
+inline void ExchangeNodes(HuffmanModel& model, int first, int second) {
+    const std::int16_t child = model.Child[first];
+    model.Child[first] = model.Child[second];
+    model.Child[second] = child;
+    AdoptChildren(model, first);
+    AdoptChildren(model, second);
+}
+
+} // namespace detail
+
+// Counts one occurrence of the node at position and of each node above it. A node that would
+// pass the nodes of its frequency after it takes the place of the last of them, and that one its
+// place; the nodes of equal frequency between them do not move. exchanged(first, second) hears of
+// each exchange right after it.
+template <typename Exchanged>
+inline void CountFromNode(HuffmanModel& model, int position, Exchanged&& exchanged) {
+    do {
+        const Frequency freq = model.Freq[position];
+        if (model.Freq[position + 1] == freq) {
+            const int last = detail::LastOfFrequencyRun(model, position + 1, freq);
+            detail::ExchangeNodes(model, position, last);
+            exchanged(position, last);
+            position = last;
+        }
+        model.Freq[position] = static_cast<Frequency>(freq + 1);
+        position = model.Parent[position];
+    } while (position != 0);
+}
+
+// Counts one occurrence of symbol, rebuilding the tree first when the root is full.
+inline void UpdateHuffmanModel(HuffmanModel& model, int symbol) {
+    if (model.Freq[RootNode] == RebuildFreq) [[unlikely]] {
+        RebuildHuffmanModel(model);
+    }
+    CountFromNode(model, model.Parent[NodeCount + symbol], [](int, int) {});
+}
 
 } // namespace halvex::lzh
