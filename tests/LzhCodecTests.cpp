@@ -171,25 +171,6 @@ TEST(LzhDecode, RingPositionsNotYetWrittenReadAsZeroAndTheRestAsSpaces) {
     EXPECT_EQ(DecodeOneMatch(4036), (Bytes{0, ' ', ' '}));
 }
 
-TEST(LzhEncode, MatchesStopAtSixtyBytesAndAtTheEndOfTheInput) {
-    const Bytes zeros(1000, 0);
-    std::size_t total = 0;
-    std::size_t longest = 0;
-    for (const LzhStep& step : LzhParseOf(LzhEncoded(zeros), zeros.size())) {
-        longest = std::max(longest, step.Length());
-        total += step.Length();
-    }
-    EXPECT_EQ(longest, std::size_t{MaxMatch});
-    EXPECT_EQ(total, zeros.size()) << "the last match is cut to the input left";
-}
-
-TEST(LzhEncode, RepeatsOfOneOrTwoBytesGoOutAsLiterals) {
-    const Bytes data = BytesOf("ababcdcd");
-    for (const LzhStep& step : LzhParseOf(LzhEncoded(data), data.size())) {
-        EXPECT_FALSE(step.IsMatch());
-    }
-}
-
 // The look-ahead takes 60 of the ring's 4096 positions, so the encoder reaches 4036 bytes back:
 // offsets up to 4035.
 TEST(LzhEncode, FindsMatchesAtTheFarEdgeOfTheWindowAndNotBeyond) {
@@ -210,21 +191,78 @@ TEST(LzhEncode, FindsMatchesAtTheFarEdgeOfTheWindowAndNotBeyond) {
     }
 }
 
-TEST(LzhEncode, EmptyInputGivesAnEmptyStream) {
-    EXPECT_EQ(LzhEncoded({}), Bytes{});
+// Both encoders: the standard one and the one that searches the tightest stream.
+struct Encoder {
+    const char* name;
+    Bytes (*encode)(const Bytes& input);
+    bool best;
+};
+
+const Encoder Encoders[] = {{"Standard", LzhEncoded, false},
+                            {"Best", samples::LzhEncodedBest, true}};
+
+class LzhRoundTrip : public testing::TestWithParam<Encoder> {
+protected:
+    // Encodes data and checks that the stream decodes back to it, using all of its bytes, and
+    // that its matches reach only the ring's initial spaces and the input, never past its end.
+    Bytes RoundTrip(const Bytes& data, const std::string& name) {
+        const Bytes stream = GetParam().encode(data);
+        const auto size = static_cast<std::uint32_t>(data.size());
+        const auto [decoded, result] = samples::LzhDecodedWithResult(stream, size);
+        EXPECT_EQ(decoded, data) << name;
+        EXPECT_FALSE(result.cutShort) << name;
+        EXPECT_EQ(result.inputBytesUsed, stream.size()) << name;
+        std::size_t position = 0;
+        for (const LzhStep& step : LzhParseOf(stream, size)) {
+            if (step.IsMatch()) {
+                EXPECT_LE(static_cast<std::size_t>(step.offset) + 1, position + lzh::RingStart)
+                    << name << " at " << position << ": the ring starts with zeros there";
+            }
+            position += step.Length();
+        }
+        EXPECT_EQ(position, data.size()) << name << ": a match ran past the end";
+        if (GetParam().best) {
+            EXPECT_LE(stream.size(), LzhEncoded(data).size()) << name;
+        }
+        return stream;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothEncoders, LzhRoundTrip, testing::ValuesIn(Encoders),
+                         [](const testing::TestParamInfo<Encoder>& encoder) {
+                             return std::string(encoder.param.name);
+                         });
+
+TEST_P(LzhRoundTrip, EmptyInputGivesAnEmptyStream) {
+    EXPECT_EQ(GetParam().encode({}), Bytes{});
 }
 
-TEST(LzhRoundTrip, EveryLengthUpToAFewHundredBytes) {
+TEST_P(LzhRoundTrip, MatchesStopAtSixtyBytesAndAtTheEndOfTheInput) {
+    const Bytes zeros(1000, 0);
+    std::size_t longest = 0;
+    for (const LzhStep& step : LzhParseOf(RoundTrip(zeros, "zeros"), zeros.size())) {
+        longest = std::max(longest, step.Length());
+    }
+    EXPECT_EQ(longest, std::size_t{MaxMatch});
+}
+
+TEST_P(LzhRoundTrip, RepeatsOfOneOrTwoBytesGoOutAsLiterals) {
+    const Bytes data = BytesOf("ababcdcd");
+    for (const LzhStep& step : LzhParseOf(RoundTrip(data, "ababcdcd"), data.size())) {
+        EXPECT_FALSE(step.IsMatch());
+    }
+}
+
+TEST_P(LzhRoundTrip, EveryLengthUpToAFewHundredBytes) {
     for (std::size_t length = 0; length <= 320; ++length) {
         for (const Bytes& data : {samples::TextLikeData(length, 3), samples::RandomData(length, 3),
                                   samples::TileLikeData(length, 3), Bytes(length, 0x20)}) {
-            ASSERT_EQ(LzhDecoded(LzhEncoded(data), static_cast<std::uint32_t>(length)), data)
-                << "length " << length;
+            RoundTrip(data, "length " + std::to_string(length));
         }
     }
 }
 
-TEST(LzhRoundTrip, LargeInputsAcrossModelRebuilds) {
+TEST_P(LzhRoundTrip, LargeInputsAcrossModelRebuilds) {
     const std::pair<const char*, Bytes> inputs[] = {
         {"random: one literal a byte, past one rebuild", samples::RandomData(40000, 9)},
         {"text", samples::TextLikeData(300000, 9)},
@@ -241,14 +279,26 @@ TEST(LzhRoundTrip, LargeInputsAcrossModelRebuilds) {
          }()},
     };
     for (const auto& [name, data] : inputs) {
-        EXPECT_EQ(LzhDecoded(LzhEncoded(data), static_cast<std::uint32_t>(data.size())), data)
-            << name;
+        RoundTrip(data, name);
     }
 }
 
-// The stream is longer than a file stream's buffer, so that the decoder reads on across it.
-TEST(LzhRoundTrip, ThroughFileStreams) {
+// Bytes counted like a Fibonacci series make codes longer than 16 bits, the rest of the bytes
+// then come once each, the rarest first.
+TEST_P(LzhRoundTrip, InputsOfVeryUnevenBytes) {
+    Bytes data;
+    for (const int symbol : samples::FibonacciSymbols()) {
+        data.push_back(static_cast<std::uint8_t>(symbol));
+    }
+    for (int byte = 255; byte >= 0; --byte) {
+        data.push_back(static_cast<std::uint8_t>(byte));
+    }
+    RoundTrip(data, "uneven bytes");
+}
+
+TEST_P(LzhRoundTrip, ThroughFileStreams) {
     samples::TempFolder folder;
+    // The stream is longer than a file stream's buffer, so that the decoder reads on across it.
     Bytes data = samples::TileLikeData(150000, 4);
     const Bytes noise = samples::RandomData(150000, 4);
     data.insert(data.end(), noise.begin(), noise.end());
@@ -256,10 +306,11 @@ TEST(LzhRoundTrip, ThroughFileStreams) {
     {
         ByteStream input = ByteStream::OpenRead(folder.Path("in.bin"));
         ByteStream output = ByteStream::CreateWrite(folder.Path("out.lzh"));
-        LzhEncode(input, output, static_cast<std::uint32_t>(data.size()));
+        (GetParam().best ? LzhEncodeBest : LzhEncode)(input, output,
+                                                      static_cast<std::uint32_t>(data.size()));
         ASSERT_TRUE(output.Close());
     }
-    const Bytes stream = LzhEncoded(data);
+    const Bytes stream = GetParam().encode(data);
     EXPECT_EQ(folder.ReadFile("out.lzh"), stream);
 
     folder.WriteFile("cut.lzh", Bytes(stream.begin(), stream.end() - 1));

@@ -10,6 +10,7 @@
 namespace halvex::lzh {
 namespace {
 
+using samples::FibonacciSymbols;
 using samples::FreshHuffmanModel;
 
 // The code of symbol as a string of '0' and '1', root first.
@@ -129,28 +130,6 @@ TEST(LzhModel, RebuildsOnTheUpdateThatFindsTheRootFull) {
     UpdateHuffmanModel(model, 'A');
     EXPECT_LT(model.Freq[RootNode], RebuildFreq / 2 + SymbolCount);
     EXPECT_EQ(CodeOf(model, 'A').size(), 1u);
-}
-
-// Frequencies that grow like a Fibonacci series make the tree a long chain. The 300-odd symbols
-// never counted stay at frequency 1 and form a subtree of about 9 levels at the chain's bottom;
-// each chain symbol is counted just more often than the chain node two levels below it, which
-// lets the chain grow about 9 levels more before the root reaches the rebuild threshold.
-std::vector<int> FibonacciSymbols() {
-    constexpr int ChainLength = 9;
-    std::vector<std::uint32_t> weights;
-    std::uint32_t belowPrevious = SymbolCount - ChainLength; // the symbols left at frequency 1
-    std::uint32_t previous = belowPrevious;
-    for (int link = 0; link < ChainLength; ++link) {
-        weights.push_back(belowPrevious + 1);
-        belowPrevious = previous;
-        previous += weights.back();
-    }
-    std::vector<int> symbols;
-    for (int symbol = 0; symbol < ChainLength; ++symbol) {
-        // Counted weight - 1 times on top of the initial frequency of 1.
-        symbols.insert(symbols.end(), weights[static_cast<std::size_t>(symbol)] - 1, symbol);
-    }
-    return symbols;
 }
 
 TEST(LzhModel, CodesDeeperThanSixteenBitsAreWrittenWholeAndReadBack) {

@@ -42,6 +42,13 @@ Bytes LzhEncoded(const Bytes& input) {
     return ContentOf(target);
 }
 
+Bytes LzhEncodedBest(const Bytes& input) {
+    ByteStream source = MemoryStreamOf(input);
+    ByteStream target = ByteStream::CreateMemory();
+    LzhEncodeBest(source, target, static_cast<std::uint32_t>(input.size()));
+    return ContentOf(target);
+}
+
 Bytes LzhDecoded(const Bytes& stream, std::uint32_t size) {
     return LzhDecodedWithResult(stream, size).bytes;
 }

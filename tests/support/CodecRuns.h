@@ -14,6 +14,7 @@ namespace halvex::samples {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes LzhEncoded(const Bytes& input);
+Bytes LzhEncodedBest(const Bytes& input);
 Bytes LzhDecoded(const Bytes& stream, std::uint32_t size);
 
 struct LzhDecoding {

@@ -4,6 +4,8 @@
 #include "uCompression/lzh/BitReader.h"
 #include "uCompression/lzh/BitWriter.h"
 
+#include <algorithm>
+
 namespace halvex::samples {
 
 lzh::HuffmanModel FreshHuffmanModel() {
@@ -41,6 +43,39 @@ Bytes LzhStreamOf(const std::vector<LzhStep>& steps) {
     }
     lzh::FlushBits(writer, output);
     return ContentOf(output);
+}
+
+std::size_t LongestCodeOf(const std::vector<LzhStep>& steps) {
+    lzh::HuffmanModel model = FreshHuffmanModel();
+    std::size_t longest = 0;
+    for (const LzhStep& step : steps) {
+        std::size_t length = 0;
+        for (int node = model.Parent[lzh::NodeCount + step.symbol]; node != lzh::RootNode;
+             node = model.Parent[node]) {
+            ++length;
+        }
+        longest = std::max(longest, length);
+        lzh::UpdateHuffmanModel(model, step.symbol);
+    }
+    return longest;
+}
+
+std::vector<int> FibonacciSymbols() {
+    constexpr int ChainLength = 9;
+    std::vector<std::uint32_t> weights;
+    std::uint32_t belowPrevious = lzh::SymbolCount - ChainLength; // the symbols left at 1
+    std::uint32_t previous = belowPrevious;
+    for (int link = 0; link < ChainLength; ++link) {
+        weights.push_back(belowPrevious + 1);
+        belowPrevious = previous;
+        previous += weights.back();
+    }
+    std::vector<int> symbols;
+    for (int symbol = 0; symbol < ChainLength; ++symbol) {
+        // Counted weight - 1 times on top of the initial frequency of 1.
+        symbols.insert(symbols.end(), weights[static_cast<std::size_t>(symbol)] - 1, symbol);
+    }
+    return symbols;
 }
 
 } // namespace halvex::samples
