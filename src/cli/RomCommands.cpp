@@ -2,10 +2,10 @@
 
 #include "CliFiles.h"
 #include "uCompression/Notice.h"
-#include "uMain/rom/GraphicsTable.h"
 #include "uMain/hex/HexNumber.h"
+#include "uMain/rom/GraphicsTable.h"
 #include "uMain/rom/RomOperations.h"
-#include "uMain/tiles/TilePng.h"
+#include "uMain/tiles/TileImageFile.h"
 
 #include <cstdio>
 #include <optional>
@@ -14,7 +14,7 @@ namespace halvex::cli {
 
 namespace {
 
-// Keeps the picture of the decoded bytes when --png asks for one; it is saved after the decoded
+// Makes the picture of the decoded bytes when --png asks for one; it is saved after the decoded
 // file.
 class PictureRequest {
 public:
@@ -24,26 +24,25 @@ public:
         if (!path_) {
             return nullptr;
         }
-        return [this](ByteStream& decoded) { rows_ = ArrangeTileRows(decoded); };
+        return [this](ByteStream& decoded) { png_ = EncodeTileImagePng(decoded, PreviewPalette); };
     }
 
     void Save(const std::string& outputPath) const {
         if (!path_) {
             return;
         }
-        if (rows_.height == 0) {
-            throw CommandError("'" + outputPath + "' was written, but the block is empty: '" +
-                               *path_ + "' would have no tiles, so it was not written");
+        if (!png_) {
+            throw CommandError("'" + outputPath + "' was written, but '" + *path_ +
+                               "' was not: " + png_.Error().message);
         }
-        const std::vector<std::uint8_t> png = EncodeTilePng(rows_);
-        ByteStream picture = ByteStream::CreateMemory(png.size());
-        picture.Write(png.data(), png.size());
+        ByteStream picture = ByteStream::CreateMemory(png_->size());
+        picture.Write(png_->data(), png_->size());
         SaveOutputFile(picture, *path_);
     }
 
 private:
     std::optional<std::string> path_;
-    TileRows rows_;
+    Result<std::vector<std::uint8_t>> png_ = Failure{"the block was not decoded"};
 };
 
 OverwriteQuestion AnswerFrom(bool force) {
