@@ -94,7 +94,7 @@ TEST(RomHeader, WritingTheChecksumMakesItAgreeAndChangesNothingElse) {
     rom[0x18F] = before[0x18F];
     EXPECT_EQ(rom, before);
 
-    rom[0x203] ^= 1;
+    rom[0x202] ^= 1;
     EXPECT_FALSE(RomChecksumAgrees(rom));
 
     Bytes headerless(0x300, 0);
