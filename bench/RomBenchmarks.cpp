@@ -14,20 +14,31 @@ namespace {
 using namespace halvex;
 using samples::Bytes;
 
+// Decode, show, save: what a click on "Decompress" does, with the tile image for the preview.
+template <typename Decode>
+void DecompressShowAndSave(benchmark::State& state, const samples::TempFolder& folder,
+                           std::size_t size, Decode decode) {
+    while (state.KeepRunning()) {
+        Result<ByteStream> decoded = decode();
+        if (!decoded) {
+            state.SkipWithError("the decompression failed");
+            return;
+        }
+        benchmark::DoNotOptimize(BuildTileImage(*decoded));
+        if (!SaveToFile(*decoded, folder.Path("out.bin"))) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
 void LzhDecompressOperation(benchmark::State& state) {
     const Bytes data = samples::TileLikeData(static_cast<std::size_t>(state.range(0)));
     samples::TempFolder folder;
     folder.WriteFile("rom.bin", samples::RomWithLzhBlockOf(data));
-    const DecodedBlockViewer preview = [](ByteStream& decoded) {
-        benchmark::DoNotOptimize(BuildTileImage(decoded));
-    };
-    while (state.KeepRunning()) {
-        if (!LzhDecompressFromRom(folder.Path("rom.bin"), 0, 0, folder.Path("out.bin"), preview)
-                 .Succeeded()) {
-            state.SkipWithError("the decompression failed");
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    DecompressShowAndSave(state, folder, data.size(),
+                          [&] { return LzhDecompressFromRom(folder.Path("rom.bin"), 0, 0); });
 }
 
 void RleDecompressOperation(benchmark::State& state) {
@@ -37,16 +48,8 @@ void RleDecompressOperation(benchmark::State& state) {
     const Bytes block = samples::RleEncoded(data).block;
     rom.insert(rom.end(), block.begin(), block.end());
     folder.WriteFile("rom.bin", rom);
-    const DecodedBlockViewer preview = [](ByteStream& decoded) {
-        benchmark::DoNotOptimize(BuildTileImage(decoded));
-    };
-    while (state.KeepRunning()) {
-        if (!RleDecompressFromRom(folder.Path("rom.bin"), 0x1000, folder.Path("out.bin"), preview)
-                 .Succeeded()) {
-            state.SkipWithError("the decompression failed");
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    DecompressShowAndSave(state, folder, data.size(),
+                          [&] { return RleDecompressFromRom(folder.Path("rom.bin"), 0x1000); });
 }
 
 void TileImageBuilding(benchmark::State& state) {

@@ -190,7 +190,7 @@ TEST_F(MainWindowOperations, ARunNoCodeCanHoldIsReportedOnceByTheEncodersOwnBox)
     ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
     const MessageBoxCall& notice = dialogs.MessageBoxes()[0];
     ExpectBox(notice, nullptr, "Error", MB_ICONHAND | MB_TOPMOST | MB_OK);
-    EXPECT_NE(notice.text.find("Unsupported repeat count"), std::string::npos) << notice.text;
+    EXPECT_EQ(notice.text, "Unsupported repeat count: 139999");
     EXPECT_EQ(Rom(), before);
 }
 

@@ -54,10 +54,7 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
                  BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
       SaveDialog(dialogs, ui::FileDialogKind::Save,
                  BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
-      dialogs_(dialogs), glLibraries_(std::move(glLibraries)),
-      noticeSink_([this](const std::string& caption, const std::string& text) {
-          dialogs_.ShowMessageBox(nullptr, caption, text, MB_ICONHAND | MB_TOPMOST | MB_OK);
-      }) {
+      dialogs_(dialogs), glLibraries_(std::move(glLibraries)) {
     Window.SetClientSize(ClientWidth, ClientHeight);
     Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
     Window.SetGap(WindowGap);
