@@ -178,7 +178,7 @@ TEST_F(CliRomTest, ListsTheTableUpToItsFirstUnsoundEntry) {
 // The colour of a pixel as ImageMagick's identify, an independent PNG reader, sees it.
 std::string PixelSeenByIdentify(const std::string& png, int x, int y) {
     const ProcessResult seen = samples::RunProcess(
-        "identify",
+        HALVEX_IDENTIFY,
         {"-format", "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", png});
     return seen.standardOutput;
 }
@@ -204,7 +204,7 @@ TEST_F(CliRomTest, ExtractsEachEntryWithItsPictureAndPutsItBackUnchanged) {
         ByteStream stream = samples::MemoryStreamOf(art);
         const TileImage image = BuildTileImage(stream);
         const ProcessResult size =
-            samples::RunProcess("identify", {"-format", "%w %h", Path("entry.png")});
+            samples::RunProcess(HALVEX_IDENTIFY, {"-format", "%w %h", Path("entry.png")});
         EXPECT_EQ(size.standardOutput, "288 " + std::to_string(image.height));
         for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {100, 17}, {287, image.height - 1}}) {
             EXPECT_EQ(
@@ -320,6 +320,27 @@ TEST_F(CliRomTest, AnRleInputOfPartWordsIsWrittenWithAWarning) {
     folder.WriteFile("even.bin", {0x12, 0x34, 0x56, 0x78});
     EXPECT_EQ(Cli({"rle", "encode", Path("even.bin"), Path("even.rle")}).standardError, "");
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVEX_UNDER_ASAN 1
+#endif
+#endif
+
+#ifndef HALVEX_UNDER_ASAN
+// A process short of memory says so in one line, like every other failure (AddressSanitizer's
+// shadow memory does not fit under the limit, so that build skips it).
+TEST_F(CliTest, RunningOutOfMemoryIsAnErrorLineLikeAnyOther) {
+    folder.WriteFile("big.bin", samples::RandomData(16000000, 2));
+    const ProcessResult result =
+        samples::RunProcess("sh", {"-c", "ulimit -v 40000; exec \"$0\" \"$@\"", HALVEX_CLI_PATH,
+                                   "lzh", "encode", Path("big.bin"), Path("big.lzh")});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError,
+              "halvex-cli: there is not enough memory for 'lzh encode'; no file was changed\n");
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"big.bin"});
+}
+#endif
 
 } // namespace
 } // namespace halvex

@@ -4,6 +4,7 @@
 #include "RomCommands.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ void PrintProgramHelp(std::FILE* to) {
                      "describes one command.\n");
 }
 
+// Memory running out is one more failure, told in one line like the others.
+Status RunCommand(const CommandSpec& command, const ParsedCommand& parsed) {
+    try {
+        return command.run(parsed);
+    } catch (const std::bad_alloc&) {
+        return Failure{"there is not enough memory for '" + std::string(command.words) +
+                       "'; no file was changed"};
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,7 +138,8 @@ int main(int argc, char** argv) {
                         std::string(command.help).c_str());
             return ExitSuccess;
         }
-        if (const Status done = command.run(*parsed); !done) {
+        const Status done = RunCommand(command, *parsed);
+        if (!done) {
             std::fprintf(stderr, "halvex-cli: %s\n", done.Error().message.c_str());
             return ExitError;
         }

@@ -87,6 +87,7 @@ private:
     bool Compress(const std::function<Result<Compression>(const CompressionAnswers&)>& compress);
     void EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Operation decompress,
                           Operation compress);
+    void RunGuarded(Operation operation);
     void ReportFailure(const Failure& failure);
 
     ui::UserDialogs& dialogs_;
