@@ -286,6 +286,11 @@ TEST_F(CliRomTest, RomErrorsAreOneLineAndChangeNothing) {
         {{"lzh", "insert", Path("missing.bin"), "--table", "10000", "--index", "0",
           Path("empty.bin")},
          "cannot open '" + Path("missing.bin") + "'"},
+        {{"rle", "insert", Path("missing.bin"), "--offset", "10", Path("empty.bin")},
+         "which does not exist; nothing was written (--force creates it)"},
+        {{"rle", "insert", Path("missing.bin"), "--offset", "FFFFFFF0", Path("empty.bin"),
+          "--force"},
+         "at 0xFFFFFFF0 would end at 0xFFFFFFF4, beyond the 0x1000000 bytes"},
     };
     for (const auto& [arguments, fragment] : cases) {
         const ProcessResult result = Cli(arguments);

@@ -2,6 +2,7 @@
 #include "DemoRom.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "uMain/rom/BlockLimits.h"
 #include "uMain/rom/GraphicsTable.h"
 #include "uMain/rom/RomOperations.h"
 
@@ -189,13 +190,52 @@ TEST_F(RomOperations, RleCompressionAsksBeforeOverwritingWhatFollowsTheBlock) {
     EXPECT_EQ(RleDecoded(demo::RlePosition), noise);
 }
 
-TEST_F(RomOperations, RleCompressionIntoANewRomMakesItZeroUpToTheBlock) {
+TEST_F(RomOperations, AMissingRomCountsAsEmptyAndIsMadePastItsStartOnlyAfterAYes) {
     const Bytes data = {0x11, 0x11, 0x22, 0x22};
-    ExpectWritten(RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), NoAnswers));
-    Bytes expected(0x10, 0);
     const Bytes block = samples::RleEncoded(data).block;
+    ExpectWritten(RleCompressIntoRom(InputOf(data), 0, Path("at-start.bin"), NoAnswers));
+    EXPECT_EQ(folder.ReadFile("at-start.bin"), block);
+
+    const Result<Compression> asked =
+        RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), NoAnswers);
+    ASSERT_TRUE(asked) << asked.Error().message;
+    ASSERT_TRUE(asked->question);
+    EXPECT_EQ(asked->question->asks, Consent::CreateRom);
+    EXPECT_EQ(asked->question->text,
+              "'" + Path("new.bin") +
+                  "' does not exist. Create it, with the block at position 0x10?");
+    EXPECT_FALSE(std::filesystem::exists(Path("new.bin")));
+
+    CompressionAnswers yes;
+    yes.Grant(asked->question->asks);
+    ExpectWritten(RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), yes));
+    Bytes expected(0x10, 0);
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(folder.ReadFile("new.bin"), expected);
+}
+
+// The 68000 sees 16 MiB: no ROM grows past that, and the refusal comes before the image is made.
+TEST_F(RomOperations, NoRomGrowsBeyondSixteenMebibytes) {
+    const auto before = Snapshot();
+    const std::string far = FailureOf(RleCompressIntoRom(
+        InputOf({1, 2, 3, 4}), 0xFFFFFFF0, Path("new.bin"), CompressionAnswers::All()));
+    EXPECT_NE(far.find("at 0xFFFFFFF0 would end at 0xFFFFFFFC"), std::string::npos) << far;
+    EXPECT_NE(far.find("0x1000000 bytes a ROM can hold (16 MiB"), std::string::npos) << far;
+    EXPECT_EQ(Snapshot(), before);
+
+    // A block that starts inside a ROM of the full size and would run past it.
+    Bytes full = samples::RomWithOneEntry(0xFFFFFC, 4, 4, {});
+    full.resize(MaxRomSize);
+    folder.WriteFile("full.bin", full);
+    EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf(samples::RandomData(100)), 0, 0,
+                                           Path("full.bin"), CompressionAnswers::All()))
+                  .find("would end at 0x10000"),
+              std::string::npos);
+    full.push_back(0);
+    folder.WriteFile("full.bin", full);
+    EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf({1}), 0, 0, Path("full.bin"), NoAnswers))
+                  .find("full.bin' is 0x1000001 bytes, more than"),
+              std::string::npos);
 }
 
 TEST_F(RomOperations, DecompressionChangesNoFile) {

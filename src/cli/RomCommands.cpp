@@ -41,19 +41,21 @@ Status CheckExtractOutputs(const ParsedCommand& command) {
     return CheckOutputs(command.Positional(0), outputs);
 }
 
-// A block longer than the one it replaces is written only with --force.
+// What the window asks, --force answers Yes to beforehand.
 Status Written(const Result<Compression>& compression) {
     if (!compression) {
         return compression.Error();
     }
-    if (compression->question) {
-        return Failure{compression->question->refusal + " (--force writes it anyway)"};
+    if (const std::optional<CompressionQuestion>& question = compression->question) {
+        return Failure{question->refusal + (question->asks == Consent::CreateRom
+                                                ? " (--force creates it)"
+                                                : " (--force writes it anyway)")};
     }
     return {};
 }
 
 CompressionAnswers AnswersOf(const ParsedCommand& command) {
-    return {.overwrite = command.Flag("force")};
+    return command.Flag("force") ? CompressionAnswers::All() : CompressionAnswers{};
 }
 
 } // namespace

@@ -58,7 +58,8 @@ const std::vector<CommandSpec>& Commands() {
          "ROM --offset P IN [--force]",
          "Encodes IN as an RLE block written at P; no other byte of the ROM changes. A block\n"
          "longer than the one now at P would overwrite what follows it: refused unless --force.\n"
-         "A ROM that does not exist is made, zero up to P.",
+         "A ROM that does not exist counts as empty: it is made with the block at 0, or with\n"
+         "--force at P, zero before it. No ROM grows beyond 16 MiB.",
          2,
          {{"offset", OptionKind::Hex, true}, {"force", OptionKind::Flag}},
          RunRleInsert},

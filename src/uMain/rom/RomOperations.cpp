@@ -9,6 +9,7 @@
 #include "uCompression/RleEncode.h"
 #include "uMain/hex/HexNumber.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace halvex {
@@ -49,12 +50,33 @@ Result<ByteStream> LoadWhole(ByteStream& file) {
     return image;
 }
 
+std::string RomLimitText() {
+    return "the " + HexText(MaxRomSize) +
+           " bytes a ROM can hold (16 MiB, the 68000's address space)";
+}
+
 Result<ByteStream> LoadRom(const std::string& romPath) {
     Result<ByteStream> file = OpenForReading(romPath, "ROM file");
     if (!file) {
         return file;
     }
+    if (file->Size() > MaxRomSize) {
+        return Failure{Quoted(romPath) + " is " + HexText(file->Size()) + " bytes, more than " +
+                       RomLimitText()};
+    }
     return LoadWhole(*file);
+}
+
+// A block written at position must end within the ROM limit, or within the ROM when it is
+// already larger; checked before the image grows.
+Status RequireRoomInRom(std::uint64_t position, std::uint64_t length, std::uint64_t romSize,
+                        const std::string& romPath) {
+    const std::uint64_t end = position + length;
+    if (end <= std::max(romSize, MaxRomSize)) {
+        return {};
+    }
+    return Failure{"the new block at " + HexText(position) + " would end at " + HexText(end) +
+                   ", beyond " + RomLimitText() + "; " + Quoted(romPath) + " was not changed"};
 }
 
 // When the new block is longer than the old one, the bytes after the old one belong to
@@ -68,7 +90,8 @@ std::optional<CompressionQuestion> OverwriteQuestion(std::uint64_t newLength,
     const std::string lengths = "The new block is " + std::to_string(newLength) + " bytes, " +
                                 std::to_string(newLength - oldLength) +
                                 " more than the block it replaces";
-    return CompressionQuestion{lengths + "; writing it overwrites the data that follows it in "
+    return CompressionQuestion{Consent::Overwrite,
+                               lengths + "; writing it overwrites the data that follows it in "
                                          "the ROM. Write it anyway?",
                                lengths + "; nothing was written"};
 }
@@ -95,6 +118,14 @@ Status WriteBlockAndSave(ByteStream& image, std::uint32_t position, ByteStream& 
 }
 
 } // namespace
+
+void CompressionAnswers::Grant(Consent consent) {
+    (consent == Consent::Overwrite ? overwrite : createRom) = true;
+}
+
+CompressionAnswers CompressionAnswers::All() {
+    return {.overwrite = true, .createRom = true};
+}
 
 Result<ByteStream> LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
                                         std::uint32_t index) {
@@ -207,6 +238,10 @@ Result<Compression> LzhCompressIntoRom(const CompressionInput& input, std::uint3
         return Failure{EntryName(tableOffset, index) + " in " + Quoted(romPath) + ": " +
                        entry.Error().message};
     }
+    const std::uint32_t block = BlockPosition(tableOffset, *entry);
+    if (const Status room = RequireRoomInRom(block, encodedSize, image->Size(), romPath); !room) {
+        return room.Error();
+    }
     Compression compression{OverwriteQuestion(encodedSize, entry->encodedSize, answers),
                             encodedSize};
     if (compression.question) {
@@ -217,9 +252,7 @@ Result<Compression> LzhCompressIntoRom(const CompressionInput& input, std::uint3
     image->Seek(std::int64_t{position} + 4, SeekOrigin::Start);
     WriteBigEndian32(*image, decodedSize);
     WriteBigEndian32(*image, encodedSize);
-    if (const Status saved =
-            WriteBlockAndSave(*image, BlockPosition(tableOffset, *entry), encoded, romPath);
-        !saved) {
+    if (const Status saved = WriteBlockAndSave(*image, block, encoded, romPath); !saved) {
         return saved.Error();
     }
     return compression;
@@ -241,23 +274,38 @@ Result<Compression> RleCompressIntoRom(const CompressionInput& input, std::uint3
     if (romPath.empty()) {
         return Failure{"no ROM file is chosen"};
     }
-    // A ROM that does not exist yet is made: the bytes before the block are zero.
     ByteStream image = ByteStream::CreateMemory();
-    if (PathExists(romPath)) {
+    const bool exists = PathExists(romPath);
+    if (exists) {
         Result<ByteStream> loaded = LoadRom(romPath);
         if (!loaded) {
             return loaded.Error();
         }
         image = std::move(*loaded);
-        if (position > image.Size()) {
-            return Failure{"the RLE position " + HexText(position) + " lies beyond the end of " +
-                           Quoted(romPath) + " (" + HexText(image.Size()) + " bytes)"};
-        }
-        if (const std::optional<std::uint64_t> oldLength = LengthOfBlockAt(image, position)) {
-            compression.question = OverwriteQuestion(encoded.Size(), *oldLength, answers);
-            if (compression.question) {
-                return compression;
-            }
+    }
+    if (const Status room = RequireRoomInRom(position, encoded.Size(), image.Size(), romPath);
+        !room) {
+        return room.Error();
+    }
+    const std::string beyondTheEnd = "the RLE position " + HexText(position) +
+                                     " lies beyond the end of " + Quoted(romPath) + " (" +
+                                     HexText(image.Size()) + " bytes)";
+    if (!exists && position > 0 && !answers.createRom) {
+        // A mistyped position would otherwise make a large file of zeros.
+        compression.question = CompressionQuestion{
+            Consent::CreateRom,
+            Quoted(romPath) + " does not exist. Create it, with the block at position " +
+                HexText(position) + "?",
+            beyondTheEnd + ", which does not exist; nothing was written"};
+        return compression;
+    }
+    if (exists && position > image.Size()) {
+        return Failure{beyondTheEnd};
+    }
+    if (const std::optional<std::uint64_t> oldLength = LengthOfBlockAt(image, position)) {
+        compression.question = OverwriteQuestion(encoded.Size(), *oldLength, answers);
+        if (compression.question) {
+            return compression;
         }
     }
     if (const Status saved = WriteBlockAndSave(image, position, encoded, romPath); !saved) {

@@ -37,13 +37,24 @@ struct CompressionInput {
 // A file read whole for compression; refused when larger than a block can decode to.
 Result<CompressionInput> ReadCompressionInput(const std::string& path);
 
-// The Yes answers a compression has been given.
-struct CompressionAnswers {
-    bool overwrite = false; // write a longer block over what follows the old one
+// What a compression may need a Yes for before it writes.
+enum class Consent {
+    Overwrite, // a longer block over what follows the old one
+    CreateRom, // a ROM that does not exist, made with the block past its start
 };
 
-// A compression that stopped before writing, for a question only a Yes lets it past.
+// The Yes answers a compression has been given.
+struct CompressionAnswers {
+    bool overwrite = false;
+    bool createRom = false;
+
+    void Grant(Consent consent);
+    static CompressionAnswers All();
+};
+
+// A compression that stopped before writing, at a question only a Yes lets it past.
 struct CompressionQuestion {
+    Consent asks;
     std::string text;    // the question, for Yes or No
     std::string refusal; // the line that says why nothing was written, when the answer is No
 };
@@ -60,7 +71,8 @@ Result<Compression> LzhCompressIntoRom(const CompressionInput& input, std::uint3
                                        std::uint32_t index, const std::string& romPath,
                                        const CompressionAnswers& answers);
 
-// Encodes the input as an RLE block written at `position`; a ROM that does not exist is made.
+// Encodes the input as an RLE block written at `position`. A ROM that does not exist counts as
+// empty: made with the block at its start, or further on after a Yes, zero before the block.
 Result<Compression> RleCompressIntoRom(const CompressionInput& input, std::uint32_t position,
                                        const std::string& romPath,
                                        const CompressionAnswers& answers);

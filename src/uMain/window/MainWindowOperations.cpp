@@ -102,7 +102,7 @@ bool MainWindow::Compress(
                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
             return false;
         }
-        answers.overwrite = true;
+        answers.Grant(compression->question->asks);
     }
 }
 
