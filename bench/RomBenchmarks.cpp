@@ -70,6 +70,33 @@ void TileImageBuildingIntoWarmMemory(benchmark::State& state) {
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
 }
 
+// Entries that only a damaged table or a wrong position gives, in a ROM of the full 16 MiB: each
+// must fail at once, not decode megabytes of bits that are not there.
+enum class Hostile { StreamPastTheEnd, RleRunsPastTheEnd, HugeDecodedSize, EntryPastTheEnd };
+
+void HostileEntry(benchmark::State& state, Hostile kind) {
+    constexpr std::uint32_t Size = 16 << 20;
+    Bytes rom = samples::RomWithOneEntry(kind == Hostile::HugeDecodedSize ? 14 : Size - 4,
+                                         kind == Hostile::HugeDecodedSize ? Size + 1 : Size, 4, {});
+    rom.resize(Size);
+    // An RLE block of 16 MiB whose first run code is its last byte.
+    rom[Size - 5] = 0x01;
+    rom[Size - 1] = 0x07;
+    samples::TempFolder folder;
+    folder.WriteFile("rom.bin", rom);
+    const std::string path = folder.Path("rom.bin");
+    for (auto _ : state) {
+        const bool failed =
+            kind == Hostile::RleRunsPastTheEnd ? !RleDecompressFromRom(path, Size - 5)
+            : kind == Hostile::EntryPastTheEnd ? !LzhDecompressFromRom(path, Size - 8, 0)
+                                               : !LzhDecompressFromRom(path, 0, 0);
+        if (!failed) {
+            state.SkipWithError("the hostile entry decoded");
+            return;
+        }
+    }
+}
+
 constexpr std::int64_t Small = 32 << 10;
 constexpr std::int64_t LargestPreviewable = 2047 * 4608;
 
@@ -80,6 +107,14 @@ BENCHMARK(LzhDecompressOperation)
 BENCHMARK(RleDecompressOperation)
     ->Arg(Small)
     ->Arg(LargestPreviewable)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileEntry, stream_past_the_end, Hostile::StreamPastTheEnd)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileEntry, rle_runs_past_the_end, Hostile::RleRunsPastTheEnd)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileEntry, huge_decoded_size, Hostile::HugeDecodedSize)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileEntry, entry_past_the_end, Hostile::EntryPastTheEnd)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TileImageBuilding)->Arg(Small)->Arg(4 << 20)->Arg(LargestPreviewable);
 BENCHMARK(TileImageBuildingIntoWarmMemory)->Arg(4 << 20)->Arg(LargestPreviewable);

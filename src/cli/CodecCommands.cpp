@@ -69,7 +69,7 @@ Status RunRleDecode(const ParsedCommand& command) {
         return Failure{Quoted(inputPath) + " is too short to hold an RLE block header"};
     }
     input->Seek(0, SeekOrigin::Start);
-    ByteStream decoded = ByteStream::CreateMemory(std::min(*header, MaxDecodedSize));
+    ByteStream decoded = ByteStream::CreateMemory();
     const RleDecodeResult result = RleDecode(*input, decoded, MaxDecodedSize);
     if (input->Failed()) {
         return Failure{input->ErrorText()};

@@ -165,7 +165,7 @@ Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_
     const std::string block = "the RLE block at " + HexText(position) + " in " + Quoted(romPath);
 
     rom->Seek(position, SeekOrigin::Start);
-    ByteStream decoded = ByteStream::CreateMemory(std::min(*header, MaxDecodedSize));
+    ByteStream decoded = ByteStream::CreateMemory();
     const RleDecodeResult result = RleDecode(*rom, decoded, MaxDecodedSize);
     if (rom->Failed()) {
         return Failure{rom->ErrorText()};
