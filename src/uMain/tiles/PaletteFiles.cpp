@@ -190,7 +190,7 @@ Result<Palette> ReadPaletteFile(const std::string& path) {
                               : HasExtension(path, ".gpl") ? ParseGimpPalette(text)
                                                            : ParseColorWordPalette(*bytes);
     if (!palette) {
-        return Failure{"'" + path + "': " + palette.Error().message};
+        return Failure{Quoted(path) + ": " + palette.Error().message};
     }
     return palette;
 }
@@ -206,7 +206,7 @@ Result<Palette> ReadRomPalette(const std::string& romPath, std::uint32_t offset)
         if (rom.Failed()) {
             return Failure{rom.ErrorText()};
         }
-        return Failure{"'" + romPath + "' ends before the 16 colour words at " + HexText(offset) +
+        return Failure{Quoted(romPath) + " ends before the 16 colour words at " + HexText(offset) +
                        " (" + HexText(rom.Size()) + " bytes)"};
     }
     return PaletteFromColorWords(words);

@@ -127,7 +127,7 @@ Status ValuesOf(const PngPixels& pixels, const Palette& palette, TileRows& rows)
 }
 
 Failure InFile(const std::string& path, const Failure& failure) {
-    return Failure{"'" + path + "': " + failure.message};
+    return Failure{Quoted(path) + ": " + failure.message};
 }
 
 } // namespace
@@ -161,11 +161,7 @@ Result<ByteStream> DecodeTileImagePng(std::span<const std::uint8_t> png, const P
     }
     const std::size_t count =
         byteCount ? *byteCount : std::size_t{rows.height} / BandHeight * BandBytes;
-    const std::vector<std::uint8_t> bytes = GatherTileBytes(rows, count);
-    ByteStream data = ByteStream::CreateMemory(bytes.size());
-    data.Write(bytes.data(), bytes.size());
-    data.Seek(0, SeekOrigin::Start);
-    return data;
+    return ByteStream::CreateMemoryCopy(GatherTileBytes(rows, count));
 }
 
 Status SaveTileImageFile(ByteStream& data, const Palette& palette, const std::string& path) {
@@ -173,13 +169,8 @@ Status SaveTileImageFile(ByteStream& data, const Palette& palette, const std::st
     if (!png) {
         return InFile(path, png.Error());
     }
-    ByteStream file = ByteStream::CreateMemory(png->size());
-    file.Write(png->data(), png->size());
-    std::string reason;
-    if (!SaveToFile(file, path, reason)) {
-        return Failure{reason};
-    }
-    return {};
+    ByteStream file = ByteStream::CreateMemoryCopy(*png);
+    return SaveToFile(file, path);
 }
 
 Result<ByteStream> LoadTileImageFile(const std::string& path, const Palette& palette,

@@ -12,7 +12,7 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::ui
         return Failure{file.ErrorText()};
     }
     if (file.Size() > limit) {
-        return Failure{"'" + path + "' is " + HexText(file.Size()) + " bytes, too large for " +
+        return Failure{Quoted(path) + " is " + HexText(file.Size()) + " bytes, too large for " +
                        what};
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
@@ -21,7 +21,7 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::ui
         return Failure{file.ErrorText()};
     }
     if (read != bytes.size()) {
-        return Failure{"'" + path + "' changed while it was read"};
+        return Failure{Quoted(path) + " changed while it was read"};
     }
     return bytes;
 }
