@@ -3,10 +3,11 @@
 # programs (ImageMagick's convert, netpbm's pnmtopng), as a user's paint program would.
 #   tests/data/images/make-images.sh build/native/halvex-cli build/native/halvex-demo.bin
 # The tests know the data behind each export and the pixels each edit changed:
-#   sunset    the demo ROM's RLE block, in the demo ROM's palette (rom:F000)
+#   sunset    the demo ROM's RLE block, in the demo ROM's palette (its 32 bytes at F000)
 #   counting  4608 bytes 00 01 02 ... FF 00 01 ..., in the demo ROM's palette
 #   grey      4608 bytes of the values 0, C, D, E, F only, in the preview palette
 #   two       4608 bytes 19, in the preview palette
+# It needs ImageMagick, netpbm and perl; the tests only read what it made.
 set -eu
 cli=$(realpath "$1")
 rom=$(realpath "$2")
@@ -29,11 +30,12 @@ im() {
 }
 
 "$cli" rle extract "$rom" --offset 60000 sunset.bin >/dev/null
+dd if="$rom" of=demo-palette.bin bs=32 skip=$((0xF000 / 32)) count=1 2>/dev/null
 perl -e 'print map { chr($_ % 256) } 0..4607' >counting.bin
 perl -e 'my @v = (0, 12, 13, 14, 15); print map { chr($v[$_ % 5] << 4 | $v[int($_ / 3) % 5]) } 0..4607' >grey.bin
 perl -e 'print chr(0x19) x 4608' >two.bin
 for name in sunset counting; do
-    "$cli" png encode $name.bin $name.png --palette rom:F000 >/dev/null
+    "$cli" png encode $name.bin $name.png --palette demo-palette.bin >/dev/null
 done
 for name in grey two; do
     "$cli" png encode $name.bin $name.png >/dev/null
