@@ -78,7 +78,7 @@ TEST_F(MainWindowOperations, DecompressionsShowTheirTilesInThePreview) {
     const auto rampColourAt = [&](int column) {
         return DrawnColourAt(panel, column * client.width / 288, client.height / 12);
     };
-    EXPECT_TRUE(window.Preview.PreviewShown);
+    EXPECT_TRUE(window.Preview.PreviewShown());
     EXPECT_EQ(rampColourAt(10), ColourOf(PreviewPalette[2]));
     EXPECT_EQ(rampColourAt(154), ColourOf(PreviewPalette[9]));
     EXPECT_EQ(rampColourAt(277), ColourOf(PreviewPalette[15]));

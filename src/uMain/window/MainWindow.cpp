@@ -48,13 +48,13 @@ std::string DefaultRomPath() {
     return ui::ProgramFolder() + "tf3.bin";
 }
 
-MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
+MainWindow::MainWindow(ui::UserDialogs& dialogs, PreviewOptions previewOptions)
     : Window("Halvex v1.0 [by Quillfen]"),
       OpenDialog(dialogs, ui::FileDialogKind::Open,
                  BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
       SaveDialog(dialogs, ui::FileDialogKind::Save,
                  BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
-      dialogs_(dialogs), glLibraries_(std::move(glLibraries)),
+      Preview(std::move(previewOptions)), dialogs_(dialogs),
       noticeSink_([this](const std::string& caption, const std::string& text) {
           dialogs_.ShowMessageBox(nullptr, caption, text, MB_ICONHAND | MB_TOPMOST | MB_OK);
       }) {
@@ -62,17 +62,15 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
     Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
     Window.SetGap(WindowGap);
     Window.SetStatusText("Thanks to: Merrow (for TF3 Hacking Guide), Tessan (for good advices)");
-    Window.OnClose([this] { ClosePreviewView(Preview, PreviewPanel->Handle()); });
+    Window.OnClose([this] { Preview.ClosePreviewView(); });
     Window.OnShow([this] {
-        InitPreviewView(
-            Preview, Window.Handle(), PreviewPanel->Handle(),
-            [this](const std::string& message) {
+        Preview.InitPreviewView(
+            Window.Handle(), PreviewPanel->Handle(), [this](const std::string& message) {
                 dialogs_.ShowMessageBox(Window.Handle(), "Error", message, MB_ICONHAND | MB_OK);
-            },
-            glLibraries_);
+            });
         RunStartUpDefaults();
     });
-    Window.OnPaint([this] { RepaintPreview(Preview, PreviewPanel->Handle()); });
+    Window.OnPaint([this] { Preview.RepaintPreview(); });
     CreateControls();
     ConnectControlEvents();
     OpenDialog.SetOwner(Window.Handle());
@@ -83,7 +81,7 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
 void MainWindow::ConnectControlEvents() {
     // The panel paints itself when it is uncovered: it has no other way back to the preview or
     // to black than to be drawn again.
-    PreviewPanel->OnPaint([this] { RefreshPreviewPanel(Preview, PreviewPanel->Handle()); });
+    PreviewPanel->OnPaint([this] { Preview.RefreshPreviewPanel(); });
     LzhDecompressButton->OnClick([this] { LzhDecompressOperation(); });
     LzhCompressButton->OnClick([this] { LzhCompressOperation(); });
     RleDecompressButton->OnClick([this] { RleDecompressOperation(); });

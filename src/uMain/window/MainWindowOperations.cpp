@@ -45,8 +45,7 @@ void MainWindow::RleCompressOperation() {
 }
 
 DecodedBlockViewer MainWindow::TilePreview() {
-    return
-        [this](ByteStream& decoded) { ShowTilePreview(Preview, PreviewPanel->Handle(), decoded); };
+    return [this](ByteStream& decoded) { Preview.ShowTilePreview(decoded); };
 }
 
 bool MainWindow::AskToOverwrite(const std::string& question) {
