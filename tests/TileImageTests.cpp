@@ -1,6 +1,8 @@
 #include "CodecRuns.h"
+#include "SampleData.h"
 #include "uMain/tiles/TileImage.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace halvex {
@@ -110,6 +112,21 @@ TEST(TileImage, ShowsAtMost2047Bands) {
     const TileImage image = ImageOf(Bytes(4608 * 2048 + 5, 0x77));
     EXPECT_EQ(image.height, 65504);
     EXPECT_EQ(PixelAt(image, 287, 65503), PreviewPalette[7]);
+}
+
+// A buffer kept from a larger picture holds exactly the new one afterwards, whatever it held.
+TEST(TileImage, BuildsIntoAKeptBufferTheSamePicture) {
+    std::vector<std::uint32_t> kept(3 * 9216, 0xFFFFFFFFu);
+    for (const Bytes& data : {samples::TileLikeData(2 * 4608 + 7), Bytes(4608, 0x3C), Bytes{}}) {
+        ByteStream stream = samples::MemoryStreamOf(data);
+        stream.Seek(5, SeekOrigin::Start);
+        const std::uint16_t height = BuildTileImageInto(stream, kept);
+        EXPECT_EQ(stream.Position(), 5u);
+        const TileImage image = ImageOf(data);
+        ASSERT_EQ(height, image.height);
+        ASSERT_EQ(kept.size(), std::size_t{image.height} * image.width);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), image.pixels.get())) << data.size();
+    }
 }
 
 } // namespace

@@ -52,6 +52,17 @@ template <typename Place> void ForEachTileRow(ByteStream& data, std::uint16_t he
     data.Seek(static_cast<std::int64_t>(position), SeekOrigin::Start);
 }
 
+// Every pixel of the height rows is written, so pixels need no clearing first.
+void FillTileImage(ByteStream& data, std::uint16_t height, std::uint32_t* pixels) {
+    ForEachTileRow(data, height, [pixels](int row, int strip, const std::uint8_t* bytes) {
+        std::uint64_t pairs[TileRowBytes];
+        for (std::uint32_t pair = 0; pair < TileRowBytes; ++pair) {
+            pairs[pair] = PixelPairs[bytes[pair]];
+        }
+        std::memcpy(pixels + row * TileImageWidth + strip * 8, pairs, sizeof pairs);
+    });
+}
+
 } // namespace
 
 TileRows ArrangeTileRows(ByteStream& data) {
@@ -67,18 +78,17 @@ TileRows ArrangeTileRows(ByteStream& data) {
 TileImage BuildTileImage(ByteStream& data) {
     TileImage image;
     image.height = HeightFor(data.Size());
-    // Every pixel is written below, so the buffer needs no clearing first.
     image.pixels =
         std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{image.height} * TileImageWidth);
-    std::uint32_t* pixels = image.pixels.get();
-    ForEachTileRow(data, image.height, [pixels](int row, int strip, const std::uint8_t* bytes) {
-        std::uint64_t pairs[TileRowBytes];
-        for (std::uint32_t pair = 0; pair < TileRowBytes; ++pair) {
-            pairs[pair] = PixelPairs[bytes[pair]];
-        }
-        std::memcpy(pixels + row * TileImageWidth + strip * 8, pairs, sizeof pairs);
-    });
+    FillTileImage(data, image.height, image.pixels.get());
     return image;
+}
+
+std::uint16_t BuildTileImageInto(ByteStream& data, std::vector<std::uint32_t>& pixels) {
+    const std::uint16_t height = HeightFor(data.Size());
+    pixels.resize(std::size_t{height} * TileImageWidth);
+    FillTileImage(data, height, pixels.data());
+    return height;
 }
 
 } // namespace halvex

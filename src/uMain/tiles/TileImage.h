@@ -56,8 +56,11 @@ struct TileImage {
     std::unique_ptr<std::uint32_t[]> pixels;
 };
 
-// Both read all of data from position 0 and put its position back.
+// All three read all of data from position 0 and put its position back.
 TileRows ArrangeTileRows(ByteStream& data);
 TileImage BuildTileImage(ByteStream& data);
+// The same picture into pixels, resized to TileImageWidth x the height it returns: a buffer kept
+// from one picture to the next is neither allocated nor paged in again.
+std::uint16_t BuildTileImageInto(ByteStream& data, std::vector<std::uint32_t>& pixels);
 
 } // namespace halvex

@@ -214,15 +214,15 @@ void PreviewView::ShowTilePreview(ByteStream& data) {
     FillRect(previewDC_, &client,
              background != nullptr ? background : GetSysColorBrush(COLOR_BTNFACE));
 
-    const TileImage image = BuildTileImage(data);
+    const std::uint16_t height = BuildTileImageInto(data, image_);
     ForgetTexture();
-    if (image.height == 0) {
+    if (height == 0) {
         // Nothing to show: the panel goes back to black and paints leave it so.
         previewShown_ = false;
         ClearPreview();
         return;
     }
-    previewTexture_ = CreateTexture(image.width, image.height, image.pixels.get());
+    previewTexture_ = CreateTexture(TileImageWidth, height, image_.data());
     DrawPreview();
 }
 

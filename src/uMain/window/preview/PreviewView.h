@@ -81,6 +81,9 @@ private:
     bool started_ = false;             // start-up went through: OpenGL may be called
     OffscreenTarget offscreen_;        // drawn in for PreviewOutput::Offscreen
     std::vector<std::uint32_t> frame_; // the frame read back from offscreen_
+    // The latest tile image, kept for the next: a new buffer of the largest image costs more
+    // than building the image in it.
+    std::vector<std::uint32_t> image_;
 };
 
 } // namespace halvex
