@@ -102,17 +102,13 @@ void TimeSize(std::size_t size, PreviewOutput output) {
     // The decompression the button runs, timed to the end of its preview: the save follows.
     Print("click to preview", size, output, Measure([&] {
               const LARGE_INTEGER start = Now();
-              LARGE_INTEGER shown{};
-              const OperationResult result =
-                  LzhDecompressFromRom(rom, 0, 0, out, [&](ByteStream& decoded) {
-                      window.Preview.ShowTilePreview(decoded);
-                      shown = Now();
-                  });
-              if (!result.Succeeded()) {
-                  std::fprintf(stderr, "%s\n", result.message.c_str());
+              Result<ByteStream> decoded = LzhDecompressFromRom(rom, 0, 0);
+              if (!decoded) {
+                  std::fprintf(stderr, "%s\n", decoded.Error().message.c_str());
                   std::exit(1);
               }
-              return Milliseconds(start, shown);
+              window.Preview.ShowTilePreview(*decoded);
+              return Milliseconds(start, Now());
           }));
 
     ByteStream decoded = samples::MemoryStreamOf(data);
@@ -132,10 +128,7 @@ void TimeSize(std::size_t size, PreviewOutput output) {
               deleteTextures(1, &texture);
           }));
     Print("  draw and present", size, output, MeasureWhole([&] { window.Preview.DrawPreview(); }));
-    Print("  save", size, output, MeasureWhole([&] {
-              std::string reason;
-              SaveToFile(decoded, out, reason);
-          }));
+    Print("  save", size, output, MeasureWhole([&] { (void)SaveToFile(decoded, out); }));
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // halvex-cli: the command line over Halvex's core. This file only finds the command and runs it.
 #include "CodecCommands.h"
 #include "CommandLine.h"
+#include "PaletteOption.h"
+#include "PngCommands.h"
 #include "RomCommands.h"
+#include "RomInfoCommand.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
+using namespace halvex;
 using namespace halvex::cli;
 
 namespace {
@@ -24,14 +29,16 @@ const std::vector<CommandSpec>& Commands() {
          "decodes within it, and uses exactly the encoded size). Lists N entries, or without\n"
          "--count up to the first entry that is not sound; stops at the end of the ROM.",
          1,
-         {{"table", true}, {"count", true}},
+         {{"table", OptionKind::Hex, true}, {"count", OptionKind::Hex}},
          RunLzhList},
         {"lzh extract",
          "ROM --table T --index I OUT [--png FILE]",
          "Decodes the block of entry I of the graphics table at T into OUT, and with --png\n"
          "draws its tiles into FILE. The ROM is not changed.",
          2,
-         {{"table", true}, {"index", true}, {"png", true}},
+         {{"table", OptionKind::Hex, true},
+          {"index", OptionKind::Hex, true},
+          {"png", OptionKind::Text}},
          RunLzhExtract},
         {"lzh insert",
          "ROM --table T --index I IN [--force]",
@@ -39,29 +46,32 @@ const std::vector<CommandSpec>& Commands() {
          "offset, and sets the entry's sizes. A block longer than the one it replaces would\n"
          "overwrite what follows it: refused unless --force.",
          2,
-         {{"table", true}, {"index", true}, {"force", false}},
+         {{"table", OptionKind::Hex, true},
+          {"index", OptionKind::Hex, true},
+          {"force", OptionKind::Flag}},
          RunLzhInsert},
         {"rle extract",
          "ROM --offset P OUT [--png FILE]",
          "Decodes the RLE block at P into OUT, and with --png draws its tiles into FILE. The\n"
          "ROM is not changed.",
          2,
-         {{"offset", true}, {"png", true}},
+         {{"offset", OptionKind::Hex, true}, {"png", OptionKind::Text}},
          RunRleExtract},
         {"rle insert",
          "ROM --offset P IN [--force]",
          "Encodes IN as an RLE block written at P; no other byte of the ROM changes. A block\n"
          "longer than the one now at P would overwrite what follows it: refused unless --force.\n"
-         "A ROM that does not exist is made, zero up to P.",
+         "A ROM that does not exist counts as empty: it is made with the block at 0, or with\n"
+         "--force at P, zero before it. No ROM grows beyond 16 MiB.",
          2,
-         {{"offset", true}, {"force", false}},
+         {{"offset", OptionKind::Hex, true}, {"force", OptionKind::Flag}},
          RunRleInsert},
         {"lzh decode",
          "IN OUT --size N",
          "Decodes the LZH stream in IN into OUT. N is the decoded size; the last match is\n"
          "written whole, so OUT may be up to 59 bytes longer.",
          2,
-         {{"size", true}},
+         {{"size", OptionKind::Hex, true}},
          RunLzhDecode},
         {"lzh encode",
          "IN OUT",
@@ -81,6 +91,39 @@ const std::vector<CommandSpec>& Commands() {
          2,
          {},
          RunRleEncode},
+        {"png encode",
+         "IN OUT.png [--palette SOURCE]",
+         "Draws the tiles of IN (4 bits a pixel) into OUT.png, a 4-bit indexed PNG to edit in\n"
+         "any paint program: 288 pixels wide, bands of 36 strips of 4 tiles, 32 rows a band,\n"
+         "index 0 past the end of the data. Each pixel's index is its 4-bit value; the palette\n"
+         "is the preview's, or SOURCE: FILE.pal (JASC-PAL), FILE.gpl (GIMP), or any other\n"
+         "file of 16 big-endian Mega Drive colour words (32 bytes, or a longer colour memory\n"
+         "dump: its first 16 count).",
+         2,
+         {{"palette", OptionKind::Text, false, CheckPaletteSourceWithoutRom}},
+         RunPngEncode},
+        {"png decode",
+         "IN.png OUT [--size N] [--palette SOURCE]",
+         "Reads the tiles back out of IN.png into OUT: the first N bytes, or every band of the\n"
+         "image. An indexed PNG whose palette starts with the palette's 16 colours gives each\n"
+         "pixel's index (0 to 15); any other PNG (grey, RGB, or indexed with a palette of its\n"
+         "own, as ImageMagick saves one) is matched by colour against the palette, the lowest\n"
+         "index first where colours repeat: edit in a palette of 16 distinct colours. The image\n"
+         "must be 288 pixels wide and whole bands high. SOURCE as for 'png encode'.",
+         2,
+         {{"size", OptionKind::Hex},
+          {"palette", OptionKind::Text, false, CheckPaletteSourceWithoutRom}},
+         RunPngDecode},
+        {"rom info",
+         "ROM",
+         "Shows the Mega Drive header of ROM: console name, titles, ROM start and end address,\n"
+         "the stored and the computed checksum and whether they agree, and the file size, with\n"
+         "a warning when the file is longer or shorter than the header's ROM end + 1. A ROM\n"
+         "without a header (\"SEGA\" at 0x100) is said to have none; that is no failure (exit\n"
+         "status 0).",
+         1,
+         {},
+         RunRomInfo},
     };
     return commands;
 }
@@ -94,6 +137,16 @@ void PrintProgramHelp(std::FILE* to) {
     std::fprintf(to, "\nNumbers are hexadecimal (\"1F\", \"0x1F\" or \"$1F\"). Output files and "
                      "ROMs are written\nwhole or not at all. 'halvex-cli COMMAND --help' "
                      "describes one command.\n");
+}
+
+// Memory running out is one more failure, told in one line like the others.
+Status RunCommand(const CommandSpec& command, const ParsedCommand& parsed) {
+    try {
+        return command.run(parsed);
+    } catch (const std::bad_alloc&) {
+        return Failure{"there is not enough memory for '" + std::string(command.words) +
+                       "'; no file was changed"};
+    }
 }
 
 } // namespace
@@ -110,23 +163,24 @@ int main(int argc, char** argv) {
         if (command.words != words) {
             continue;
         }
-        try {
-            const ParsedCommand parsed(command, std::span(arguments).subspan(2));
-            if (parsed.WantsHelp()) {
-                std::printf("%s\n\n%s\n", CommandUsage(command).c_str(),
-                            std::string(command.help).c_str());
-                return ExitSuccess;
-            }
-            command.run(parsed);
-            return ExitSuccess;
-        } catch (const UsageError& error) {
-            std::fprintf(stderr, "halvex-cli %s: %s\n%s\n", words.c_str(), error.what(),
-                         CommandUsage(command).c_str());
+        const Result<ParsedCommand> parsed =
+            ParsedCommand::Parse(command, std::span(arguments).subspan(2));
+        if (!parsed) {
+            std::fprintf(stderr, "halvex-cli %s: %s\n%s\n", words.c_str(),
+                         parsed.Error().message.c_str(), CommandUsage(command).c_str());
             return ExitUsage;
-        } catch (const CommandError& error) {
-            std::fprintf(stderr, "halvex-cli: %s\n", error.what());
+        }
+        if (parsed->WantsHelp()) {
+            std::printf("%s\n\n%s\n", CommandUsage(command).c_str(),
+                        std::string(command.help).c_str());
+            return ExitSuccess;
+        }
+        const Status done = RunCommand(command, *parsed);
+        if (!done) {
+            std::fprintf(stderr, "halvex-cli: %s\n", done.Error().message.c_str());
             return ExitError;
         }
+        return ExitSuccess;
     }
     std::fprintf(stderr, "halvex-cli: unknown command '%s'; see 'halvex-cli --help'\n",
                  words.c_str());
