@@ -43,8 +43,9 @@ enum class GlLibrary {
     X(OpenGl, glReadPixels, void, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))
 
 struct GlEntryPoints {
+// A type and a parameter list cannot stand in parentheses.
 #define HALVEX_GL_ENTRY_MEMBER(library, name, result, parameters)                                  \
-    result(WINAPI* name) parameters = nullptr;
+    result(WINAPI* name) parameters = nullptr; // NOLINT(bugprone-macro-parentheses)
     HALVEX_GL_ENTRY_POINTS(HALVEX_GL_ENTRY_MEMBER)
 #undef HALVEX_GL_ENTRY_MEMBER
 };
