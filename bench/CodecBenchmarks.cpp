@@ -4,6 +4,7 @@
 #include "SampleData.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
+#include "uMain/rom/BlockLimits.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -40,7 +41,7 @@ void BaselineDecode(ByteStream& input, ByteStream& output, std::uint32_t size) {
 void LzhDecodeBenchmark(benchmark::State& state, DecodeFunction decode, Kind kind) {
     const Bytes data = Sample(kind, static_cast<std::size_t>(state.range(0)));
     ByteStream stream = samples::MemoryStreamOf(samples::LzhEncoded(data));
-    ByteStream output = ByteStream::CreateMemory(data.size() + MaxMatch);
+    ByteStream output = ByteStream::CreateMemory(data.size() + LzhDecodeOverrun);
     while (state.KeepRunning()) {
         stream.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
@@ -53,7 +54,7 @@ void LzhDecodeBenchmark(benchmark::State& state, DecodeFunction decode, Kind kin
 // of the ROM.
 void LzhDecodeCutShortBenchmark(benchmark::State& state) {
     ByteStream rom = samples::MemoryStreamOf(samples::RandomData(4 << 20));
-    ByteStream output = ByteStream::CreateMemory((16 << 20) + MaxMatch);
+    ByteStream output = ByteStream::CreateMemory((16 << 20) + LzhDecodeOverrun);
     while (state.KeepRunning()) {
         rom.Seek(static_cast<std::int64_t>(rom.Size() - 4), SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
@@ -82,7 +83,7 @@ void RleDecodeBenchmark(benchmark::State& state) {
     while (state.KeepRunning()) {
         block.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
-        RleDecode(block, output);
+        RleDecode(block, output, MaxDecodedSize);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }

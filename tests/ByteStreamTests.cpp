@@ -280,8 +280,8 @@ TEST(SaveToFile, ReplacesTheFileWholeAndPutsThePositionBack) {
     folder.WriteFile("out.bin", samples::RandomData(5000));
     ByteStream data = samples::MemoryStreamOf({1, 2, 3});
     data.Seek(2, SeekOrigin::Start);
-    std::string reason;
-    ASSERT_TRUE(SaveToFile(data, folder.Path("out.bin"), reason)) << reason;
+    const Status saved = SaveToFile(data, folder.Path("out.bin"));
+    ASSERT_TRUE(saved) << saved.Error().message;
     EXPECT_EQ(folder.ReadFile("out.bin"), (Bytes{1, 2, 3}));
     EXPECT_EQ(data.Position(), 2u);
     EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"out.bin"});
@@ -290,26 +290,26 @@ TEST(SaveToFile, ReplacesTheFileWholeAndPutsThePositionBack) {
 TEST(SaveToFile, AnEmptyStreamGivesAnEmptyFile) {
     TempFolder folder;
     ByteStream data = ByteStream::CreateMemory();
-    std::string reason;
-    ASSERT_TRUE(SaveToFile(data, folder.Path("empty.bin"), reason)) << reason;
+    ASSERT_TRUE(SaveToFile(data, folder.Path("empty.bin")));
     EXPECT_EQ(folder.ReadFile("empty.bin"), Bytes{});
 }
 
 TEST(SaveToFile, AFailureNamesThePathAndLeavesNothingBehind) {
     TempFolder folder;
     ByteStream data = samples::MemoryStreamOf({1, 2, 3});
-    std::string reason;
     const std::string unreachable = folder.Path("no-such-folder/out.bin");
-    EXPECT_FALSE(SaveToFile(data, unreachable, reason));
-    EXPECT_NE(reason.find(unreachable), std::string::npos) << reason;
+    const Status unreached = SaveToFile(data, unreachable);
+    ASSERT_FALSE(unreached);
+    EXPECT_NE(unreached.Error().message.find(unreachable), std::string::npos)
+        << unreached.Error().message;
     EXPECT_TRUE(folder.FileNames().empty());
 
     // A folder in the way: the temporary file is made, the rename fails, and it goes again.
     std::filesystem::create_directory(folder.Path("taken"));
     std::filesystem::create_directory(folder.Path("taken/inside"));
-    reason.clear();
-    EXPECT_FALSE(SaveToFile(data, folder.Path("taken"), reason));
-    EXPECT_NE(reason.find("taken"), std::string::npos) << reason;
+    const Status blocked = SaveToFile(data, folder.Path("taken"));
+    ASSERT_FALSE(blocked);
+    EXPECT_NE(blocked.Error().message.find("taken"), std::string::npos) << blocked.Error().message;
     EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"taken"});
 }
 

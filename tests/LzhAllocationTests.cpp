@@ -54,7 +54,7 @@ TEST(LzhAllocations, NoneInsideEncodeOrDecode) {
               0);
 
     encoded.Seek(0, SeekOrigin::Start);
-    ByteStream decoded = ByteStream::CreateMemory(data.size() + MaxMatch);
+    ByteStream decoded = ByteStream::CreateMemory(data.size() + LzhDecodeOverrun);
     EXPECT_EQ(AllocationsDuring(
                   [&] { LzhDecode(encoded, decoded, static_cast<std::uint32_t>(data.size())); }),
               0);

@@ -125,7 +125,7 @@ TEST(LzhDecode, AnEmptyInputIsCutShort) {
     const auto [decoded, result] = samples::LzhDecodedWithResult({}, 10);
     EXPECT_TRUE(result.cutShort);
     EXPECT_GT(result.inputBytesUsed, 0u) << "more than the input held";
-    EXPECT_LT(decoded.size(), 10u + MaxMatch);
+    EXPECT_LE(decoded.size(), 10u + LzhDecodeOverrun);
 }
 
 TEST(LzhDecode, AStreamCutByOneByteIsCutShort) {
@@ -143,7 +143,7 @@ TEST(LzhDecode, AStreamCutByOneByteIsCutShort) {
         const auto [decoded, result] = samples::LzhDecodedWithResult(cut, size);
         EXPECT_TRUE(result.cutShort) << name;
         EXPECT_GT(result.inputBytesUsed, cut.size()) << name;
-        EXPECT_LT(decoded.size(), size + MaxMatch) << name;
+        EXPECT_LE(decoded.size(), size + LzhDecodeOverrun) << name;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(LzhDecode, AStreamStartingJustBeforeTheEndStopsThere) {
     const LzhDecodeResult result = LzhDecode(input, output, 16 << 20);
     EXPECT_TRUE(result.cutShort);
     EXPECT_GT(result.inputBytesUsed, 4u);
-    EXPECT_LT(output.Size(), 4u * 8u * MaxMatch) << "every symbol takes a bit or more";
+    EXPECT_LT(output.Size(), 4u * 8u * lzh::MaxMatch) << "every symbol takes a bit or more";
     EXPECT_EQ(input.Position(), rom.size());
 }
 
@@ -243,7 +243,7 @@ TEST_P(LzhRoundTrip, MatchesStopAtSixtyBytesAndAtTheEndOfTheInput) {
     for (const LzhStep& step : LzhParseOf(RoundTrip(zeros, "zeros"), zeros.size())) {
         longest = std::max(longest, step.Length());
     }
-    EXPECT_EQ(longest, std::size_t{MaxMatch});
+    EXPECT_EQ(longest, std::size_t{lzh::MaxMatch});
 }
 
 TEST_P(LzhRoundTrip, RepeatsOfOneOrTwoBytesGoOutAsLiterals) {

@@ -1,14 +1,17 @@
-// halvex-cli's commands that work on a ROM: its graphics table and its blocks.
+// halvex-cli's commands that work on a ROM: its graphics table, its blocks and its header.
 #pragma once
 
 #include "CommandLine.h"
 
 namespace halvex::cli {
 
-void RunLzhList(const ParsedCommand& command);
-void RunLzhExtract(const ParsedCommand& command);
-void RunLzhInsert(const ParsedCommand& command);
-void RunRleExtract(const ParsedCommand& command);
-void RunRleInsert(const ParsedCommand& command);
+Status RunLzhList(const ParsedCommand& command);
+Status RunLzhExtract(const ParsedCommand& command);
+Status RunLzhInsert(const ParsedCommand& command);
+Status RunLzhExtractAll(const ParsedCommand& command);
+Status RunLzhInsertAll(const ParsedCommand& command);
+Status RunRleExtract(const ParsedCommand& command);
+Status RunRleInsert(const ParsedCommand& command);
+Status RunRomFixChecksum(const ParsedCommand& command);
 
 } // namespace halvex::cli

@@ -53,6 +53,13 @@ ByteStream ByteStream::CreateMemory(std::size_t reserve) {
     return stream;
 }
 
+ByteStream ByteStream::CreateMemoryCopy(std::span<const std::uint8_t> bytes) {
+    ByteStream stream(Kind::Memory, "memory");
+    stream.buffer_.assign(bytes.begin(), bytes.end());
+    stream.end_ = stream.writeLimit_ = bytes.size();
+    return stream;
+}
+
 ByteStream::ByteStream(ByteStream&& other) noexcept
     : kind_(std::exchange(other.kind_, Kind::Memory)), path_(std::exchange(other.path_, "memory")),
       file_(std::move(other.file_)), buffer_(std::exchange(other.buffer_, {})),
@@ -268,6 +275,13 @@ std::span<const std::uint8_t> ByteStream::MemoryBytes() const {
     return {buffer_.data(), end_};
 }
 
+std::span<std::uint8_t> ByteStream::MemoryBytes() {
+    if (kind_ != Kind::Memory) {
+        return {};
+    }
+    return {buffer_.data(), end_};
+}
+
 std::uint64_t CopyStream(ByteStream& source, ByteStream& target, std::uint64_t count) {
     std::vector<std::uint8_t> chunk(
         static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));
@@ -304,12 +318,11 @@ bool CreateTemporaryBeside(const std::string& path, NativeFile& file, std::strin
 
 } // namespace
 
-bool SaveToFile(ByteStream& stream, const std::string& path, std::string& reason) {
+Status SaveToFile(ByteStream& stream, const std::string& path) {
     NativeFile file;
     std::string temporaryPath;
     if (!CreateTemporaryBeside(path, file, temporaryPath)) {
-        reason = "cannot create '" + path + "': " + file.ErrorText();
-        return false;
+        return Failure{"cannot create '" + path + "': " + file.ErrorText()};
     }
     const std::uint64_t position = stream.Position();
     stream.Seek(0, SeekOrigin::Start);
@@ -329,6 +342,7 @@ bool SaveToFile(ByteStream& stream, const std::string& path, std::string& reason
     stream.Seek(static_cast<std::int64_t>(position), SeekOrigin::Start);
 
     bool saved = false;
+    std::string reason;
     if (stream.Failed()) {
         reason = stream.ErrorText();
     } else if (copied != size) {
@@ -342,8 +356,9 @@ bool SaveToFile(ByteStream& stream, const std::string& path, std::string& reason
     if (!saved) {
         file.Close();
         RemoveFile(temporaryPath);
+        return Failure{reason};
     }
-    return saved;
+    return {};
 }
 
 } // namespace halvex

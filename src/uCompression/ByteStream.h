@@ -10,6 +10,7 @@
 #pragma once
 
 #include "NativeFile.h"
+#include "Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     static ByteStream OpenReadWrite(const std::string& path);
     // Starts empty and grows with every write; reserve only saves reallocations.
     static ByteStream CreateMemory(std::size_t reserve = 0);
+    // A memory stream holding a copy of bytes, positioned at its start.
+    static ByteStream CreateMemoryCopy(std::span<const std::uint8_t> bytes);
 
     // The moved-from stream is left empty, like a new memory stream.
     ByteStream(ByteStream&& other) noexcept;
@@ -96,6 +99,7 @@ public:
 
     // The whole content of a memory stream (empty for a file stream).
     std::span<const std::uint8_t> MemoryBytes() const;
+    std::span<std::uint8_t> MemoryBytes();
 
 private:
     enum class Kind { Memory, File };
@@ -131,8 +135,7 @@ std::uint64_t CopyStream(ByteStream& source, ByteStream& target, std::uint64_t c
 
 // Saves the whole content of stream, from position 0, as the file at path; the stream's position
 // is put back. The file appears whole or not at all: the bytes go to a temporary file beside it,
-// which is flushed to disk and then renamed over the path. On failure reason says why, naming
-// path, and no file is left behind.
-bool SaveToFile(ByteStream& stream, const std::string& path, std::string& reason);
+// which is flushed to disk and then renamed over the path. On failure no file is left behind.
+Status SaveToFile(ByteStream& stream, const std::string& path);
 
 } // namespace halvex

@@ -8,9 +8,8 @@
 
 namespace halvex {
 
-// The longest match. A decoding writes its last match whole, so an output with room for size +
-// MaxMatch bytes never grows.
-constexpr int MaxMatch = 60;
+// A last match is written whole, so decoding may write this many bytes past the size asked for.
+constexpr std::uint32_t LzhDecodeOverrun = 59;
 
 struct LzhDecodeResult {
     std::uint64_t inputBytesUsed; // input bytes whose bits the decoding used
@@ -18,9 +17,9 @@ struct LzhDecodeResult {
 };
 
 // Decodes the stream at input's position into output until at least size bytes are written
-// (a last match is written whole, so up to 59 more). A stream that runs past the end of its input
-// stops there, cut short: its inputBytesUsed then exceeds what the input held, and what was
-// written is unspecified. Input is left after the last byte used.
+// (up to LzhDecodeOverrun more). A stream that runs past the end of its input stops there, cut
+// short: its inputBytesUsed then exceeds what the input held, and what was written is
+// unspecified. Input is left after the last byte used.
 LzhDecodeResult LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size);
 
 } // namespace halvex

@@ -10,11 +10,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const halvex::demo::Bytes rom = halvex::demo::BuildDemoRom();
-    halvex::ByteStream image = halvex::ByteStream::CreateMemory(rom.size());
-    image.Write(rom.data(), rom.size());
-    std::string reason;
-    if (!halvex::SaveToFile(image, argv[1], reason)) {
-        std::fprintf(stderr, "make-demo-rom: %s\n", reason.c_str());
+    halvex::ByteStream image = halvex::ByteStream::CreateMemoryCopy(rom);
+    if (const halvex::Status saved = halvex::SaveToFile(image, argv[1]); !saved) {
+        std::fprintf(stderr, "make-demo-rom: %s\n", saved.Error().message.c_str());
         return 1;
     }
     return 0;

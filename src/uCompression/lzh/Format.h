@@ -12,6 +12,7 @@
 namespace halvex::lzh {
 
 constexpr int RingSize = 4096;
+constexpr int MaxMatch = 60;
 constexpr int MatchThreshold = 2;              // the longest repeat sent as literals
 constexpr int RingStart = RingSize - MaxMatch; // the first ring position written
 constexpr int SymbolCount = 256 + MaxMatch - MatchThreshold;
@@ -19,6 +20,7 @@ constexpr int NodeCount = 2 * SymbolCount - 1; // also the base of the leaf mark
 constexpr int RootNode = NodeCount - 1;
 constexpr int FirstSymbolOfMatch = 256;
 constexpr int MatchLengthBias = FirstSymbolOfMatch - (MatchThreshold + 1); // symbol - length
+static_assert(LzhDecodeOverrun == MaxMatch - 1, "a last match is written whole");
 
 constexpr int OffsetCodeLengthOf(int high) {
     return high < 1 ? 3 : high < 4 ? 4 : high < 12 ? 5 : high < 24 ? 6 : high < 48 ? 7 : 8;

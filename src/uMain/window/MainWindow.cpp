@@ -3,6 +3,7 @@
 #include "ui/win32/ProgramFiles.h"
 
 #include <commdlg.h>
+#include <new>
 #include <utility>
 
 namespace halvex {
@@ -19,10 +20,13 @@ constexpr DWORD OpenDialogFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HI
 // A save dialog that insisted on an existing file could never name a new output file.
 constexpr DWORD SaveDialogFlags = OpenDialogFlags & ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
 
+// ROMs are .bin files; decoded blocks are too, or pictures of their tiles.
+const std::string BinFiles = "Bin Files (*.bin)|*.bin";
+const std::string BinFilesAndPictures = BinFiles + "|PNG Images (*.png)|*.png";
+
 ui::FileDialogRequest BinFileDialog(const char* title, DWORD flags) {
     ui::FileDialogRequest request;
     request.title = title;
-    request.filter = "Bin Files (*.bin)|*.bin";
     request.defaultExtension = "bin";
     request.flags = flags;
     return request;
@@ -35,8 +39,9 @@ void ButtonEnableRule(ui::Button& button, const ui::Edit& first, const ui::Edit&
 }
 
 // A chosen path goes into both fields, so that the other group of the page can use it too.
-void BrowseInto(ui::FileDialog& dialog, ui::Edit& first, ui::Edit& second) {
-    if (const std::optional<std::string> path = dialog.Execute()) {
+void BrowseInto(ui::FileDialog& dialog, const std::string& filter, ui::Edit& first,
+                ui::Edit& second) {
+    if (const std::optional<std::string> path = dialog.Execute(filter)) {
         first.SetText(*path);
         second.SetText(*path);
     }
@@ -48,31 +53,26 @@ std::string DefaultRomPath() {
     return ui::ProgramFolder() + "tf3.bin";
 }
 
-MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
+MainWindow::MainWindow(ui::UserDialogs& dialogs, PreviewOptions previewOptions)
     : Window("Halvex v1.0 [by Quillfen]"),
       OpenDialog(dialogs, ui::FileDialogKind::Open,
                  BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
       SaveDialog(dialogs, ui::FileDialogKind::Save,
                  BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
-      dialogs_(dialogs), glLibraries_(std::move(glLibraries)),
-      noticeSink_([this](const std::string& caption, const std::string& text) {
-          dialogs_.ShowMessageBox(nullptr, caption, text, MB_ICONHAND | MB_TOPMOST | MB_OK);
-      }) {
+      Preview(std::move(previewOptions)), dialogs_(dialogs) {
     Window.SetClientSize(ClientWidth, ClientHeight);
     Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
     Window.SetGap(WindowGap);
     Window.SetStatusText("Thanks to: Merrow (for TF3 Hacking Guide), Tessan (for good advices)");
-    Window.OnClose([this] { ClosePreviewView(Preview, PreviewPanel->Handle()); });
+    Window.OnClose([this] { Preview.ClosePreviewView(); });
     Window.OnShow([this] {
-        InitPreviewView(
-            Preview, Window.Handle(), PreviewPanel->Handle(),
-            [this](const std::string& message) {
+        Preview.InitPreviewView(
+            Window.Handle(), PreviewPanel->Handle(), [this](const std::string& message) {
                 dialogs_.ShowMessageBox(Window.Handle(), "Error", message, MB_ICONHAND | MB_OK);
-            },
-            glLibraries_);
+            });
         RunStartUpDefaults();
     });
-    Window.OnPaint([this] { RepaintPreview(Preview, PreviewPanel->Handle()); });
+    Window.OnPaint([this] { Preview.RepaintPreview(); });
     CreateControls();
     ConnectControlEvents();
     OpenDialog.SetOwner(Window.Handle());
@@ -83,11 +83,11 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
 void MainWindow::ConnectControlEvents() {
     // The panel paints itself when it is uncovered: it has no other way back to the preview or
     // to black than to be drawn again.
-    PreviewPanel->OnPaint([this] { RefreshPreviewPanel(Preview, PreviewPanel->Handle()); });
-    LzhDecompressButton->OnClick([this] { LzhDecompressOperation(); });
-    LzhCompressButton->OnClick([this] { LzhCompressOperation(); });
-    RleDecompressButton->OnClick([this] { RleDecompressOperation(); });
-    RleCompressButton->OnClick([this] { RleCompressOperation(); });
+    PreviewPanel->OnPaint([this] { Preview.RefreshPreviewPanel(); });
+    LzhDecompressButton->OnClick([this] { RunGuarded(&MainWindow::LzhDecompressOperation); });
+    LzhCompressButton->OnClick([this] { RunGuarded(&MainWindow::LzhCompressOperation); });
+    RleDecompressButton->OnClick([this] { RunGuarded(&MainWindow::RleDecompressOperation); });
+    RleCompressButton->OnClick([this] { RunGuarded(&MainWindow::RleCompressOperation); });
 
     for (ui::Edit* field : {LzhTableOffsetEdit, LzhTableIndexEdit}) {
         field->OnKeyUp([this](unsigned key) {
@@ -118,21 +118,25 @@ void MainWindow::ConnectControlEvents() {
     struct Browse {
         ui::Button* button;
         ui::FileDialog* dialog;
+        const std::string* filter;
         ui::Edit* first;
         ui::Edit* second;
     };
+    const std::string* const bin = &BinFiles;
+    const std::string* const binOrPng = &BinFilesAndPictures;
     for (const Browse browse : {
-             Browse{LzhDecompRomBrowse, &OpenDialog, LzhDecompRomEdit, LzhCompRomEdit},
-             Browse{LzhDecompOutBrowse, &SaveDialog, LzhDecompOutEdit, LzhCompInEdit},
-             Browse{LzhCompInBrowse, &OpenDialog, LzhCompInEdit, LzhDecompOutEdit},
-             Browse{LzhCompRomBrowse, &SaveDialog, LzhDecompRomEdit, LzhCompRomEdit},
-             Browse{RleDecompRomBrowse, &OpenDialog, RleDecompRomEdit, RleCompRomEdit},
-             Browse{RleDecompOutBrowse, &SaveDialog, RleDecompOutEdit, RleCompInEdit},
-             Browse{RleCompInBrowse, &OpenDialog, RleCompInEdit, RleDecompOutEdit},
-             Browse{RleCompRomBrowse, &SaveDialog, RleDecompRomEdit, RleCompRomEdit},
+             Browse{LzhDecompRomBrowse, &OpenDialog, bin, LzhDecompRomEdit, LzhCompRomEdit},
+             Browse{LzhDecompOutBrowse, &SaveDialog, binOrPng, LzhDecompOutEdit, LzhCompInEdit},
+             Browse{LzhCompInBrowse, &OpenDialog, binOrPng, LzhCompInEdit, LzhDecompOutEdit},
+             Browse{LzhCompRomBrowse, &SaveDialog, bin, LzhDecompRomEdit, LzhCompRomEdit},
+             Browse{RleDecompRomBrowse, &OpenDialog, bin, RleDecompRomEdit, RleCompRomEdit},
+             Browse{RleDecompOutBrowse, &SaveDialog, binOrPng, RleDecompOutEdit, RleCompInEdit},
+             Browse{RleCompInBrowse, &OpenDialog, binOrPng, RleCompInEdit, RleDecompOutEdit},
+             Browse{RleCompRomBrowse, &SaveDialog, bin, RleDecompRomEdit, RleCompRomEdit},
          }) {
-        browse.button->OnClick(
-            [browse] { BrowseInto(*browse.dialog, *browse.first, *browse.second); });
+        browse.button->OnClick([browse] {
+            BrowseInto(*browse.dialog, *browse.filter, *browse.first, *browse.second);
+        });
     }
 }
 
@@ -153,7 +157,17 @@ void MainWindow::EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Oper
         return;
     }
     // Runs also while the page's button is disabled: the operation tells what is missing.
-    (this->*(tabs.SelectedPage() == 0 ? decompress : compress))();
+    RunGuarded(tabs.SelectedPage() == 0 ? decompress : compress);
+}
+
+void MainWindow::RunGuarded(Operation operation) {
+    // Nothing may leave a handler through Win32's frames; memory running out is one more
+    // failure for the user.
+    try {
+        (this->*operation)();
+    } catch (const std::bad_alloc&) {
+        ReportFailure({"There is not enough memory for this; no file was changed."});
+    }
 }
 
 } // namespace halvex
