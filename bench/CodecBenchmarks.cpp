@@ -7,6 +7,8 @@
 #include "uMain/rom/BlockLimits.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -28,26 +30,36 @@ Bytes Sample(Kind kind, std::size_t size) {
     return {};
 }
 
-using DecodeFunction = void (*)(ByteStream& input, ByteStream& output, std::uint32_t size);
-
-void Decode(ByteStream& input, ByteStream& output, std::uint32_t size) {
-    LzhDecode(input, output, size);
+double SecondsOf(const std::function<void()>& action) {
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BaselineDecode(ByteStream& input, ByteStream& output, std::uint32_t size) {
-    baseline::BaselineLzhDecode(input, output, size);
-}
-
-void LzhDecodeBenchmark(benchmark::State& state, DecodeFunction decode, Kind kind) {
+// The decoder's speed, and as x_baseline how many times faster it is than the decoder before its
+// rewrite, the two taking turns on the same stream so that both see the same machine.
+void LzhDecodeBenchmark(benchmark::State& state, Kind kind) {
     const Bytes data = Sample(kind, static_cast<std::size_t>(state.range(0)));
+    const auto size = static_cast<std::uint32_t>(data.size());
     ByteStream stream = samples::MemoryStreamOf(samples::LzhEncoded(data));
     ByteStream output = ByteStream::CreateMemory(data.size() + LzhDecodeOverrun);
+    const auto decodeWith = [&](auto decode) {
+        return SecondsOf([&] {
+            stream.Seek(0, SeekOrigin::Start);
+            output.Seek(0, SeekOrigin::Start);
+            decode(stream, output, size);
+        });
+    };
+    double seconds = 0;
+    double baselineSeconds = 0;
     while (state.KeepRunning()) {
-        stream.Seek(0, SeekOrigin::Start);
-        output.Seek(0, SeekOrigin::Start);
-        decode(stream, output, static_cast<std::uint32_t>(data.size()));
+        const double once = decodeWith(LzhDecode);
+        state.SetIterationTime(once);
+        seconds += once;
+        baselineSeconds += decodeWith(baseline::BaselineLzhDecode);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    state.counters["x_baseline"] = baselineSeconds / seconds;
 }
 
 // A hostile table entry: a 16 MiB decoded size for a stream that starts 4 bytes before the end
@@ -117,19 +129,12 @@ void LzhRoundTripMemory(benchmark::State& state) {
 constexpr std::int64_t Small = 32 << 10;
 constexpr std::int64_t Large = 4 << 20;
 
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, tiles, Decode, Kind::Tiles)->Arg(Small)->Arg(Large);
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, text, Decode, Kind::Text)->Arg(Small)->Arg(Large);
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, random, Decode, Kind::Random)->Arg(Small)->Arg(Large);
-// The decoder before its rewrite for speed, for ratios measured in the same run.
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, baseline_tiles, BaselineDecode, Kind::Tiles)
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, tiles, Kind::Tiles)->Arg(Small)->Arg(Large)->UseManualTime();
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, text, Kind::Text)->Arg(Small)->Arg(Large)->UseManualTime();
+BENCHMARK_CAPTURE(LzhDecodeBenchmark, random, Kind::Random)
     ->Arg(Small)
-    ->Arg(Large);
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, baseline_text, BaselineDecode, Kind::Text)
-    ->Arg(Small)
-    ->Arg(Large);
-BENCHMARK_CAPTURE(LzhDecodeBenchmark, baseline_random, BaselineDecode, Kind::Random)
-    ->Arg(Small)
-    ->Arg(Large);
+    ->Arg(Large)
+    ->UseManualTime();
 BENCHMARK(LzhDecodeCutShortBenchmark)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LzhEncodeBenchmark, tiles, Kind::Tiles)->Arg(Small)->Arg(Large);
 BENCHMARK_CAPTURE(LzhEncodeBenchmark, text, Kind::Text)->Arg(Small)->Arg(Large);

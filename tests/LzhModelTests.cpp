@@ -3,7 +3,7 @@
 #include "uCompression/lzh/BitReader.h"
 #include "uCompression/lzh/BitWriter.h"
 
-#include <cstring>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -91,10 +91,11 @@ void ScanningUpdate(HuffmanModel& state, int symbol) {
     } while (x != 0);
 }
 
+// The parents of every position and every leaf, the children and the frequencies.
 bool SameTree(const HuffmanModel& first, const HuffmanModel& second) {
-    return std::memcmp(first.Freq, second.Freq, sizeof first.Freq) == 0 &&
-           std::memcmp(first.Parent, second.Parent, sizeof first.Parent) == 0 &&
-           std::memcmp(first.Child, second.Child, sizeof first.Child) == 0;
+    return std::equal(first.Freq, first.Freq + NodeCount + 1, second.Freq) &&
+           std::equal(first.Parent, first.Parent + NodeCount + SymbolCount, second.Parent) &&
+           std::equal(first.Child, first.Child + NodeCount, second.Child);
 }
 
 // Skewed symbols, so that long runs of equal frequencies form and break, over several rebuilds.
@@ -164,8 +165,9 @@ TEST(LzhModel, CodesDeeperThanSixteenBitsAreWrittenWholeAndReadBack) {
     EXPECT_FALSE(reader.PastEnd());
 }
 
-// The decoder keeps its own view of the tree, a table of the codes' first bits, and counts along
-// the path it decoded: it must give the symbols the encoder coded and grow the same tree.
+// The decoder keeps its own view of the tree, a table of the codes' first bits (fewer while the
+// tree is young), and counts along the path it decoded: it must give the symbols the encoder
+// coded and grow the same tree.
 TEST(LzhModel, TheDecodersTableFollowsTheTreeSymbolForSymbol) {
     std::vector<int> symbols = SkewedSymbols(100000);
     // Then the runs of a few frequent symbols that deep codes need, and every symbol once.
@@ -184,13 +186,15 @@ TEST(LzhModel, TheDecodersTableFollowsTheTreeSymbolForSymbol) {
 
     HuffmanModel expected = FreshHuffmanModel();
     DecodingModel decoder;
-    ASSERT_TRUE(decoder.TableAgreesWithTree());
     stream.Seek(0, SeekOrigin::Start);
     BitReader reader(stream);
     for (std::size_t step = 0; step < symbols.size(); ++step) {
         ASSERT_EQ(DecodeSymbol(decoder, reader), symbols[step]) << "symbol " << step;
         UpdateHuffmanModel(expected, symbols[step]);
         ASSERT_TRUE(SameTree(decoder.Tree(), expected)) << "after symbol " << step;
+        ASSERT_EQ(decoder.TableBits(), step + 1 < DecodingModel::YoungSymbols
+                                           ? DecodingModel::YoungTableBits
+                                           : DecodingModel::CodeTableBits);
         if (step % 16 == 0) {
             ASSERT_TRUE(decoder.TableAgreesWithTree()) << "after symbol " << step;
         }

@@ -48,16 +48,16 @@ void DecodingModel::Label(std::int16_t* path, int position, int depth, unsigned 
         path[depth - 1] = static_cast<std::int16_t>(position);
     }
     const int child = tree_.Child[position];
-    if (child < NodeCount && depth < CodeTableBits) {
+    if (child < NodeCount && depth < tableBits_) {
         Label(path, child, depth + 1, code);
-        Label(path, child + 1, depth + 1, code | (1u << (CodeTableBits - 1 - depth)));
+        Label(path, child + 1, depth + 1, code | (1u << (tableBits_ - 1 - depth)));
         return;
     }
     CodeEntry entry{};
     std::copy_n(path, depth, entry.path);
     entry.node = static_cast<std::int16_t>(child);
     entry.length = static_cast<std::int16_t>(depth);
-    std::fill_n(codes_ + code, 1u << (CodeTableBits - depth), entry);
+    std::fill_n(codes_ + code, 1u << (tableBits_ - depth), entry);
     if (child < NodeCount) {
         MarkDeep(child);
         MarkDeep(child + 1);
@@ -78,14 +78,14 @@ void DecodingModel::MarkDeep(int position) {
 }
 
 bool DecodingModel::TableAgreesWithTree() const {
-    // Every code of CodeTableBits bits, walked bit by bit.
-    for (unsigned code = 0; code < (1u << CodeTableBits); ++code) {
+    // Every code of tableBits_ bits, walked bit by bit.
+    for (unsigned code = 0; code < (1u << tableBits_); ++code) {
         const CodeEntry& entry = codes_[code];
         int position = RootNode;
         int depth = 0;
-        while (tree_.Child[position] < NodeCount && depth < CodeTableBits) {
+        while (tree_.Child[position] < NodeCount && depth < tableBits_) {
             position =
-                tree_.Child[position] + static_cast<int>((code >> (CodeTableBits - 1 - depth)) & 1);
+                tree_.Child[position] + static_cast<int>((code >> (tableBits_ - 1 - depth)) & 1);
             if (entry.path[depth] != position) {
                 return false;
             }
@@ -100,9 +100,9 @@ bool DecodingModel::TableAgreesWithTree() const {
         int depth = 0;
         unsigned code = 0;
         for (int at = position; at != RootNode; at = tree_.Parent[at], ++depth) {
-            code = (code >> 1) | (static_cast<unsigned>(at & 1) << (CodeTableBits - 1));
+            code = (code >> 1) | (static_cast<unsigned>(at & 1) << (tableBits_ - 1));
         }
-        if (depth > CodeTableBits
+        if (depth > tableBits_
                 ? depth_[position] != Deep
                 : depth_[position] != depth || code_[position] != (depth == 0 ? 0 : code)) {
             return false;

@@ -12,10 +12,13 @@ namespace halvex::lzh {
 // back up. So the model keeps a table by the first CodeTableBits bits of a code: the node they
 // lead to and the positions on the way. Most symbols then take one look-up, and their count needs
 // no walk up until an exchange changes the tree. The table follows every change of the tree's
-// shape.
+// shape. A young tree changes with most counts, and there the table looks at YoungTableBits bits
+// only, which are cheaper to follow, until YoungSymbols symbols are decoded.
 class DecodingModel {
 public:
     static constexpr int CodeTableBits = 6;
+    static constexpr int YoungTableBits = 3;
+    static constexpr int YoungSymbols = 4096;
     // Along the path from a leaf at depth d each node weighs at least the two below it together,
     // so the root weighs at least Fibonacci(d + 2); below RebuildFreq, d is at most 21.
     static constexpr int MaxCodeLength = 21;
@@ -25,7 +28,7 @@ public:
     // Decodes the symbol whose code starts at the highest of bits (which hold at least
     // MaxCodeLength), counts it, and gives the length of its code.
     int Decode(std::uint64_t bits, int& codeLength) {
-        const CodeEntry& entry = codes_[bits >> (64 - CodeTableBits)];
+        const CodeEntry& entry = codes_[bits >> (64 - tableBits_)];
         std::int16_t path[MaxCodeLength];
         std::memcpy(path, entry.path, sizeof entry.path);
         int node = entry.node;
@@ -40,11 +43,17 @@ public:
         codeLength = depth;
         const int symbol = node - NodeCount;
         Count(symbol, path, depth);
+        if (youngSymbolsLeft_ != 0 && --youngSymbolsLeft_ == 0) [[unlikely]] {
+            tableBits_ = CodeTableBits;
+            LabelTree();
+        }
         return symbol;
     }
 
     const HuffmanModel& Tree() const { return tree_; }
-    // The table's view of the tree, for the tests: whether every entry and label agrees with it.
+    // For the tests: the bits the table looks at, and whether every entry and label agrees with
+    // the tree.
+    int TableBits() const { return tableBits_; }
     bool TableAgreesWithTree() const;
 
 private:
@@ -70,9 +79,9 @@ private:
                 CountUpFrom(position);
                 return;
             }
-            tree_.Freq[position] = static_cast<Frequency>(freq + 1);
+            CountAt(tree_, position, freq);
         }
-        ++tree_.Freq[RootNode];
+        CountAt(tree_, RootNode, tree_.Freq[RootNode]);
     }
     void CountUpFrom(int position);
 
@@ -83,10 +92,12 @@ private:
 
     HuffmanModel tree_;
     CodeEntry codes_[1 << CodeTableBits];
-    // The depth of each position down to CodeTableBits (Deep below), and its code, left-aligned
-    // in CodeTableBits bits.
+    // The depth of each position down to tableBits_ (Deep below), and its code, left-aligned in
+    // tableBits_ bits.
     std::uint8_t depth_[NodeCount];
     std::uint8_t code_[NodeCount];
+    int tableBits_ = YoungTableBits;
+    int youngSymbolsLeft_ = YoungSymbols;
 };
 
 } // namespace halvex::lzh

@@ -2,6 +2,20 @@
 
 namespace halvex::lzh {
 
+namespace {
+
+void IndexFrequencyRuns(HuffmanModel& model) {
+    int position = 0;
+    for (int freq = 0; freq < IndexedFreqs; ++freq) {
+        while (model.Freq[position] <= freq) {
+            ++position;
+        }
+        model.FirstAbove[freq] = static_cast<std::int16_t>(position);
+    }
+}
+
+} // namespace
+
 void InitHuffmanModel(HuffmanModel& model) {
     for (int symbol = 0; symbol < SymbolCount; ++symbol) {
         model.Freq[symbol] = 1;
@@ -17,6 +31,7 @@ void InitHuffmanModel(HuffmanModel& model) {
         model.Freq[sentinel] = FreqSentinel;
     }
     model.Parent[RootNode] = 0;
+    IndexFrequencyRuns(model);
 }
 
 void RebuildHuffmanModel(HuffmanModel& model) {
@@ -46,6 +61,7 @@ void RebuildHuffmanModel(HuffmanModel& model) {
     for (int position = 0; position < NodeCount; ++position) {
         detail::AdoptChildren(model, position);
     }
+    IndexFrequencyRuns(model);
 }
 
 } // namespace halvex::lzh

@@ -5,6 +5,7 @@
 
 #include "Format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@ using Frequency = std::uint16_t;
 constexpr Frequency RebuildFreq = 0x8000; // the root's frequency that makes the next update rebuild
 constexpr Frequency FreqSentinel = 0xFFFF;
 constexpr int FreqPadding = 3; // sentinels, so that a run of frequencies can be read 4 at a time
+constexpr int IndexedFreqs = 255;
 
 struct HuffmanModel {
     // Freq[x]: the frequency of the node at position x, never decreasing from one position to
@@ -23,10 +25,14 @@ struct HuffmanModel {
     // Parent[x]: the position of the parent of the node at x; 0 for the root, which no other
     // node can have as parent since position 0 always holds a leaf. Parent[NodeCount + s]: the
     // position of the leaf of symbol s.
-    std::int16_t Parent[NodeCount + SymbolCount];
+    std::int16_t Parent[NodeCount + SymbolCount + 1];
     // Child[x] of an internal node: its child on bit 0, with the child on bit 1 right after it.
     // Of a leaf: NodeCount + its symbol, so that NodeCount or more marks a leaf.
     std::int16_t Child[NodeCount];
+    // FirstAbove[f], for f below IndexedFreqs: the first position whose frequency is above f.
+    // Runs of low frequencies are long (at the start every leaf counts 1), and an exchange finds
+    // the end of its run here. The last entry takes the counts of higher frequencies, unread.
+    std::int16_t FirstAbove[IndexedFreqs + 1];
 };
 
 void InitHuffmanModel(HuffmanModel& model);
@@ -34,25 +40,32 @@ void RebuildHuffmanModel(HuffmanModel& model);
 
 namespace detail {
 
-// The last position from `from` on whose frequency is freq, given that Freq[from] is freq.
-inline int LastOfFrequencyRun(const HuffmanModel& model, int from, Frequency freq) {
+// The last position of the run of frequency freq that position is in. Runs of higher frequencies
+// are short: the four after position are read at once, and bisection over the sorted frequencies
+// finds the end of a longer one.
+inline int LastOfFrequencyRun(const HuffmanModel& model, int position, Frequency freq) {
     static_assert(std::endian::native == std::endian::little);
-    const std::uint64_t repeated = freq * std::uint64_t{0x0001000100010001};
-    for (int at = from;; at += 4) {
-        std::uint64_t four;
-        std::memcpy(&four, &model.Freq[at], sizeof four);
-        if (const std::uint64_t differ = four ^ repeated; differ != 0) {
-            return at + std::countr_zero(differ) / 16 - 1;
-        }
+    if (freq < IndexedFreqs) {
+        return model.FirstAbove[freq] - 1;
     }
+    std::uint64_t four;
+    std::memcpy(&four, &model.Freq[position + 1], sizeof four);
+    if (const std::uint64_t differ = four ^ (freq * std::uint64_t{0x0001000100010001});
+        differ != 0) {
+        return position + std::countr_zero(differ) / 16;
+    }
+    const Frequency* const end =
+        std::upper_bound(model.Freq + position + 5, model.Freq + NodeCount + 1, freq);
+    return static_cast<int>(end - model.Freq) - 1;
 }
 
+// The parents of the node at position's children, or of its leaf mark, point to it. A leaf has
+// no second child: that write goes to a spare entry at the end.
 inline void AdoptChildren(HuffmanModel& model, int position) {
     const int child = model.Child[position];
     model.Parent[child] = static_cast<std::int16_t>(position);
-    if (child < NodeCount) {
-        model.Parent[child + 1] = static_cast<std::int16_t>(position);
-    }
+    model.Parent[child < NodeCount ? child + 1 : NodeCount + SymbolCount] =
+        static_cast<std::int16_t>(position);
 }
 
 // The nodes at the two positions change places; each takes over the parent of its new position.
@@ -66,6 +79,13 @@ inline void ExchangeNodes(HuffmanModel& model, int first, int second) {
 
 } // namespace detail
 
+// Counts one more at position, which is the last of its frequency's run and so opens the run of
+// the next.
+inline void CountAt(HuffmanModel& model, int position, Frequency freq) {
+    model.Freq[position] = static_cast<Frequency>(freq + 1);
+    model.FirstAbove[std::min<int>(freq, IndexedFreqs)] = static_cast<std::int16_t>(position);
+}
+
 // Counts one occurrence of the node at position and of each node above it. A node that would
 // pass the nodes of its frequency after it takes the place of the last of them, and that one its
 // place; the nodes of equal frequency between them do not move. exchanged(first, second) hears of
@@ -75,12 +95,12 @@ inline void CountFromNode(HuffmanModel& model, int position, Exchanged&& exchang
     do {
         const Frequency freq = model.Freq[position];
         if (model.Freq[position + 1] == freq) {
-            const int last = detail::LastOfFrequencyRun(model, position + 1, freq);
+            const int last = detail::LastOfFrequencyRun(model, position, freq);
             detail::ExchangeNodes(model, position, last);
             exchanged(position, last);
             position = last;
         }
-        model.Freq[position] = static_cast<Frequency>(freq + 1);
+        CountAt(model, position, freq);
         position = model.Parent[position];
     } while (position != 0);
 }
