@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#ifndef _WIN32
+#include "SmallDisk.h"
+#endif
+
 namespace halvex {
 namespace {
 
@@ -231,11 +235,18 @@ TEST(FileStream, AFailedReadOrWriteIsReported) {
 
 #ifndef _WIN32
 TEST(FileStream, AWriteThatTheDiskRefusesShowsAtClose) {
-    ByteStream full = ByteStream::CreateWrite("/dev/full");
+    samples::SmallDisk disk(64 * 1024);
+    if (!disk.Available()) {
+        GTEST_SKIP() << disk.Reason();
+    }
+    ByteStream full = ByteStream::CreateWrite(disk.Path("full.bin"));
     ASSERT_TRUE(full.IsOpen());
-    full.WriteByte(1);
+    for (int byte = 0; byte < 100000; ++byte) {
+        full.WriteByte(1);
+    }
     EXPECT_FALSE(full.Close());
-    EXPECT_NE(full.ErrorText().find("cannot write '/dev/full'"), std::string::npos);
+    EXPECT_EQ(full.ErrorText(),
+              "cannot write '" + disk.Path("full.bin") + "': No space left on device");
 }
 #endif
 
@@ -249,44 +260,6 @@ TEST(CopyStream, CopiesFromTheSourcePositionClippedToWhatItHolds) {
     const Bytes all = samples::RandomData(40);
     expected.insert(expected.end(), all.begin() + 10, all.end());
     EXPECT_EQ(ContentOf(target), expected);
-}
-
-TEST(SaveToFile, ReplacesTheFileWholeAndPutsThePositionBack) {
-    TempFolder folder;
-    folder.WriteFile("out.bin", samples::RandomData(5000));
-    ByteStream data = samples::MemoryStreamOf({1, 2, 3});
-    data.Seek(2, SeekOrigin::Start);
-    std::string reason;
-    ASSERT_TRUE(SaveToFile(data, folder.Path("out.bin"), reason)) << reason;
-    EXPECT_EQ(folder.ReadFile("out.bin"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(data.Position(), 2u);
-    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"out.bin"});
-}
-
-TEST(SaveToFile, AnEmptyStreamGivesAnEmptyFile) {
-    TempFolder folder;
-    ByteStream data = ByteStream::CreateMemory();
-    std::string reason;
-    ASSERT_TRUE(SaveToFile(data, folder.Path("empty.bin"), reason)) << reason;
-    EXPECT_EQ(folder.ReadFile("empty.bin"), Bytes{});
-}
-
-TEST(SaveToFile, AFailureNamesThePathAndLeavesNothingBehind) {
-    TempFolder folder;
-    ByteStream data = samples::MemoryStreamOf({1, 2, 3});
-    std::string reason;
-    const std::string unreachable = folder.Path("no-such-folder/out.bin");
-    EXPECT_FALSE(SaveToFile(data, unreachable, reason));
-    EXPECT_NE(reason.find(unreachable), std::string::npos) << reason;
-    EXPECT_TRUE(folder.FileNames().empty());
-
-    // A folder in the way: the temporary file is made, the rename fails, and it goes again.
-    std::filesystem::create_directory(folder.Path("taken"));
-    std::filesystem::create_directory(folder.Path("taken/inside"));
-    reason.clear();
-    EXPECT_FALSE(SaveToFile(data, folder.Path("taken"), reason));
-    EXPECT_NE(reason.find("taken"), std::string::npos) << reason;
-    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"taken"});
 }
 
 } // namespace

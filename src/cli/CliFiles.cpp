@@ -1,6 +1,7 @@
 #include "CliFiles.h"
 
 #include "CommandLine.h"
+#include "uCompression/FileSave.h"
 
 namespace halvex::cli {
 
@@ -20,9 +21,8 @@ std::uint32_t InputSize(const ByteStream& input, const std::string& path) {
 }
 
 void SaveOutputFile(ByteStream& data, const std::string& path) {
-    std::string reason;
-    if (!SaveToFile(data, path, reason)) {
-        throw CommandError(reason);
+    if (const Status saved = SaveToFile(data, path); !saved) {
+        throw CommandError(saved.Error().message);
     }
 }
 

@@ -76,10 +76,7 @@ public:
     std::uint64_t Size() const;
     std::uint64_t Position() const { return bufferOffset_ + position_; }
 
-    // Hands pending bytes to the system; SyncToDisk also waits until they are on the disk.
-    bool Flush();
-    bool SyncToDisk();
-    // Flushes and closes a file; false when this or anything before it failed.
+    // Writes what is pending and closes a file; false when this or anything before it failed.
     bool Close();
 
     // The whole content of a memory stream (empty for a file stream).
@@ -92,6 +89,8 @@ private:
     static ByteStream OpenFile(const std::string& path, FileAccess access);
 
     void RecordFailure(const char* action, const std::string& reason);
+    // Hands pending bytes to the system.
+    bool Flush();
     std::size_t ReadFromFile(std::uint8_t* target, std::size_t count);
     std::size_t WriteToMemory(const std::uint8_t* source, std::size_t count);
     std::size_t WriteToFile(const std::uint8_t* source, std::size_t count);
@@ -116,11 +115,5 @@ private:
 // Copies up to count bytes from source's position to target's; returns how many were copied,
 // fewer when source ends first.
 std::uint64_t CopyStream(ByteStream& source, ByteStream& target, std::uint64_t count);
-
-// Saves the whole content of stream, from position 0, as the file at path; the stream's position
-// is put back. The file appears whole or not at all: the bytes go to a temporary file beside it,
-// which is flushed to disk and then renamed over the path. On failure reason says why, naming
-// path, and no file is left behind.
-bool SaveToFile(ByteStream& stream, const std::string& path, std::string& reason);
 
 } // namespace halvex

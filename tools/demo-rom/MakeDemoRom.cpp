@@ -1,6 +1,6 @@
 // Writes the demo ROM: make-demo-rom FILE.
 #include "DemoRom.h"
-#include "uCompression/ByteStream.h"
+#include "uCompression/FileSave.h"
 
 #include <cstdio>
 
@@ -9,12 +9,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make-demo-rom FILE\n");
         return 2;
     }
-    const halvex::demo::Bytes rom = halvex::demo::BuildDemoRom();
-    halvex::ByteStream image = halvex::ByteStream::CreateMemory(rom.size());
-    image.Write(rom.data(), rom.size());
-    std::string reason;
-    if (!halvex::SaveToFile(image, argv[1], reason)) {
-        std::fprintf(stderr, "make-demo-rom: %s\n", reason.c_str());
+    const halvex::Status saved = halvex::SaveToFile(halvex::demo::BuildDemoRom(), argv[1]);
+    if (!saved) {
+        std::fprintf(stderr, "make-demo-rom: %s\n", saved.Error().message.c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "GraphicsTable.h"
 #include "uMain/hex/HexNumber.h"
 #include "uCompression/ByteOrder.h"
+#include "uCompression/FileSave.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
 #include "uCompression/NativeFile.h"
@@ -58,9 +59,8 @@ void RequireOutputApartFromRom(const std::string& outputPath, const std::string&
 }
 
 void Save(ByteStream& data, const std::string& path) {
-    std::string reason;
-    if (!SaveToFile(data, path, reason)) {
-        throw OperationFailure{reason};
+    if (const Status saved = SaveToFile(data, path); !saved) {
+        throw OperationFailure{saved.Error().message};
     }
 }
 

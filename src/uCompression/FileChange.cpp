@@ -1,0 +1,94 @@
+#include "FileChange.h"
+
+#include "FileSave.h"
+
+#include <utility>
+
+namespace halvex {
+
+namespace {
+
+// Long enough for any other change of a ROM to end, short enough for a user to wait.
+constexpr std::chrono::milliseconds HoldWait{5000};
+
+// Whether target may be changed: a regular file, or none yet.
+Result<bool> ChangeableExists(const std::string& target, const std::string& path) {
+    std::string reason;
+    switch (InspectTarget(target, reason)) {
+    case TargetKind::Missing:
+        return false;
+    case TargetKind::Regular:
+        return true;
+    case TargetKind::ReadOnly:
+        return Failure{"'" + path + "' is read-only"};
+    case TargetKind::NotRegular:
+    case TargetKind::Unknown:
+        break;
+    }
+    return FileFailure("cannot change", path, reason);
+}
+
+} // namespace
+
+FileChange::FileChange(std::string path, std::string target, bool exists, ChangeLock lock)
+    : path_(std::move(path)), target_(std::move(target)), exists_(exists), lock_(std::move(lock)) {}
+
+Result<FileChange> FileChange::Begin(const std::string& path) {
+    std::string target;
+    std::string reason;
+    if (!ResolveLinks(path, target, reason)) {
+        return FileFailure("cannot change", path, reason);
+    }
+    // Checked before waiting, so that a wrong file is refused at once, and again after: the
+    // holder that went before may have changed what is there.
+    if (Result<bool> before = ChangeableExists(target, path); !before) {
+        return before.Error();
+    }
+    ChangeLock lock;
+    switch (lock.Acquire(target, HoldWait)) {
+    case ChangeLock::Outcome::Held:
+        break;
+    case ChangeLock::Outcome::Busy:
+        return Failure{"'" + path + "' is being changed by another program"};
+    case ChangeLock::Outcome::Failed:
+        return FileFailure("cannot change", path, lock.ErrorText());
+    }
+    Result<bool> exists = ChangeableExists(target, path);
+    if (!exists) {
+        return exists.Error();
+    }
+    return FileChange(path, std::move(target), *exists, std::move(lock));
+}
+
+Result<std::vector<std::uint8_t>> FileChange::ReadWhole(std::uint64_t maxSize) const {
+    NativeFile file;
+    if (!file.Open(target_, FileAccess::Read)) {
+        return FileFailure("cannot open", path_, file.ErrorText());
+    }
+    const std::int64_t size = file.Size();
+    if (size < 0) {
+        return FileFailure("cannot read", path_, file.ErrorText());
+    }
+    if (static_cast<std::uint64_t>(size) > maxSize) {
+        return Failure{"'" + path_ + "' is " + std::to_string(size) + " bytes, more than the " +
+                       std::to_string(maxSize) + " it may have"};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    const std::int64_t got = file.ReadAt(0, bytes.data(), bytes.size());
+    if (got < 0) {
+        return FileFailure("cannot read", path_, file.ErrorText());
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
+}
+
+Status FileChange::Commit(std::span<const std::uint8_t> bytes) {
+    if (!lock_.IsHeld()) {
+        return Failure{"the change of '" + path_ + "' has ended already"};
+    }
+    Status committed = ReplaceResolvedFile(bytes, target_, path_);
+    lock_.Release();
+    return committed;
+}
+
+} // namespace halvex
