@@ -122,11 +122,24 @@ TEST(SaveToFile, NamesNearTheLengthLimitWork) {
 TEST(SaveToFile, NamesInAnyScriptWork) {
     TempFolder folder;
     const std::string name = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E-\xC3\xA9\xE2\x82\xAC.bin";
-    ASSERT_TRUE(SaveToFile(Bytes{4, 5}, folder.Path(name)));
-    ASSERT_TRUE(SaveToFile(Bytes{6, 7, 8}, folder.Path(name)));
-    EXPECT_EQ(ReadBack(folder.Path(name)), (Bytes{6, 7, 8}));
-    ASSERT_EQ(folder.FileNames().size(), 1u);
-    const Status refused = SaveToFile(Bytes{1}, folder.Path(name + "/inside.bin"));
+    // Put together here: std::filesystem's own conversion of narrow names is not UTF-8 on Windows.
+    const std::string path = folder.Path("") + name;
+    ASSERT_TRUE(SaveToFile(Bytes{4, 5}, path));
+    ASSERT_TRUE(SaveToFile(Bytes{6, 7, 8}, path));
+    EXPECT_EQ(ReadBack(path), (Bytes{6, 7, 8}));
+#ifdef _WIN32
+    // The name as Windows itself has it.
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = fs::path(folder.Path("")).wstring() + L"*.bin";
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(std::wstring(found.cFileName), L"\u65E5\u672C\u8A9E-\u00E9\u20AC.bin");
+    EXPECT_FALSE(FindNextFileW(search, &found));
+    FindClose(search);
+#else
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{name});
+#endif
+    const Status refused = SaveToFile(Bytes{1}, path + "/inside.bin");
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.Error().message.find(name), std::string::npos) << refused.Error().message;
 }

@@ -95,8 +95,10 @@ private:
     NativeFile file_;
     std::string path_;
     std::uint64_t size_ = 0;
+    bool created_ = false;
     bool replaced_ = false;
 #ifdef _WIN32
+    bool replacesOld_ = false;
     unsigned long attributes_ = 0; // target's, given to the replacement
 #endif
     std::string errorText_;

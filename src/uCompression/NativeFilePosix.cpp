@@ -262,7 +262,7 @@ TargetKind InspectTarget(const std::string& target, std::string& reason) {
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (file_.IsOpen() && !replaced_) {
+    if (created_ && !replaced_) {
         // Removed while this writer still holds its lock, so no other writer can mistake it.
         ::unlink(path_.c_str());
     }
@@ -302,9 +302,10 @@ bool ReplacementFile::Create(const std::string& target) {
             continue;
         }
         file_.descriptor_ = descriptor;
+        created_ = true;
         break;
     }
-    if (!file_.IsOpen()) {
+    if (!created_) {
         return Fail("no free name for a temporary file in its folder");
     }
     if (replacesOld) {

@@ -30,7 +30,8 @@ std::string Quoted(const std::string& argument) {
         quoted.push_back(character);
     }
     quoted.append(backslashes * 2, '\\');
-    return quoted + "\"";
+    quoted.push_back('"');
+    return quoted;
 }
 
 } // namespace
@@ -38,7 +39,8 @@ std::string Quoted(const std::string& argument) {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
     std::string commandLine = Quoted(program);
     for (const std::string& argument : arguments) {
-        commandLine += " " + Quoted(argument);
+        commandLine.push_back(' ');
+        commandLine += Quoted(argument);
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
