@@ -168,7 +168,18 @@ TEST(SaveToFile, RemovesTheLeftoversOfKilledWriters) {
 #endif
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(SaveToFile, KeepsTheAttributesOfTheFileItReplaces) {
+    TempFolder folder;
+    folder.WriteFile("rom.bin", {1});
+    const std::wstring rom = fs::path(folder.Path("rom.bin")).wstring();
+    ASSERT_TRUE(SetFileAttributesW(rom.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(SaveToFile(Bytes{2}, folder.Path("rom.bin")));
+    EXPECT_EQ(GetFileAttributesW(rom.c_str()),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+    EXPECT_EQ(folder.ReadFile("rom.bin"), Bytes{2});
+}
+#else
 
 TEST(SaveToFile, WritesThroughSymbolicLinksToTheFileTheyName) {
     TempFolder folder;
