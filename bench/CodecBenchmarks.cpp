@@ -3,6 +3,7 @@
 #include "SampleData.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
+#include "uMain/rom/BlockLimits.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -59,7 +60,7 @@ void RleDecodeBenchmark(benchmark::State& state) {
     while (state.KeepRunning()) {
         block.Seek(0, SeekOrigin::Start);
         output.Seek(0, SeekOrigin::Start);
-        RleDecode(block, output);
+        RleDecode(block, output, MaxDecodedSize);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }

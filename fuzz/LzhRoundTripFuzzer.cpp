@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const samples::Bytes stream = samples::LzhEncoded(input);
     ByteStream source = samples::MemoryStreamOf(stream);
     ByteStream decoded = ByteStream::CreateMemory();
-    const std::uint64_t used = LzhDecode(source, decoded, static_cast<std::uint32_t>(size));
+    const std::uint64_t used =
+        LzhDecode(source, decoded, static_cast<std::uint32_t>(size)).inputBytesUsed;
     if (samples::ContentOf(decoded) != input || used != stream.size()) {
         std::abort();
     }

@@ -1,5 +1,6 @@
 // Arbitrary bytes as an RLE block: the decoder must end, stay in bounds, and write either
-// nothing (cut short) or exactly its decoded size rounded down to whole words.
+// nothing (cut short, or a header above the limit) or exactly its decoded size rounded down to
+// whole words.
 #include "CodecRuns.h"
 
 #include <cstdlib>
@@ -7,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const halvex::samples::Bytes block(data, data + size);
     const auto decoding = halvex::samples::RleDecoded(block);
-    if (decoding.result == halvex::RleDecodeResult::CutShort) {
+    if (decoding.result != halvex::RleDecodeResult::Complete) {
         if (!decoding.bytes.empty()) {
             std::abort();
         }

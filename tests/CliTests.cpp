@@ -51,6 +51,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndTouchNoFile) {
         {{"lzh", "decode", in[0], in[1], "--size", "0x"}, "not '0x'"},
         {{"lzh", "decode", in[0], in[1], "--size", "100000000"}, "at most 32 bits"},
         {{"lzh", "decode", in[0], in[1], "--size"}, "needs a value"},
+        {{"lzh", "decode", in[0], in[1], "--size", "10", "--size", "20"},
+         "option '--size' is given twice"},
         {{"lzh", "encode", in[0], in[1], "--fast"}, "unknown option '--fast'"},
         {{"rle", "encode", in[0]}, "expected 2 file arguments, got 1"},
         {{"zip", "encode", in[0], in[1]}, "unknown command 'zip encode'"},
@@ -100,7 +102,11 @@ TEST_F(CliTest, ErrorsExitWithOneInOneLineNamingTheFileAndLeaveNoOutput) {
     folder.WriteFile("cut.rle", {0x00, 0x00, 0x01, 0x00, 0x17});
     folder.WriteFile("huge.rle", {0x7F, 0x00, 0x00, 0x00, 0x0F, 0xFF, 0xFF});
     folder.WriteFile("tiny.rle", {0x00, 0x00});
+    // What cannot decode is not encoded either.
+    folder.WriteFile("huge.bin", Bytes(0x1000001, 0x12));
     const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"lzh", "encode", Path("huge.bin"), Path("out.bin")}, {Path("huge.bin"), "16 MiB"}},
+        {{"rle", "encode", Path("huge.bin"), Path("out.bin")}, {Path("huge.bin"), "16 MiB"}},
         {{"lzh", "encode", Path("missing.bin"), Path("out.bin")},
          {"cannot open '" + Path("missing.bin") + "'"}},
         {{"lzh", "decode", Path("cut.lzh"), Path("out.bin"), "--size", "BB8"},
@@ -124,8 +130,8 @@ TEST_F(CliTest, ErrorsExitWithOneInOneLineNamingTheFileAndLeaveNoOutput) {
                 << result.standardError;
         }
     }
-    EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"cut.lzh", "cut.rle", "huge.rle",
-                                                            "tiny.rle", "zeros.bin"}));
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"cut.lzh", "cut.rle", "huge.bin",
+                                                            "huge.rle", "tiny.rle", "zeros.bin"}));
 }
 
 // The ROM commands on the demo ROM that the build wrote.
@@ -172,7 +178,7 @@ TEST_F(CliRomTest, ListsTheTableUpToItsFirstUnsoundEntry) {
 // The colour of a pixel as ImageMagick's identify, an independent PNG reader, sees it.
 std::string PixelSeenByIdentify(const std::string& png, int x, int y) {
     const ProcessResult seen = samples::RunProcess(
-        "identify",
+        HALVEX_IDENTIFY,
         {"-format", "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", png});
     return seen.standardOutput;
 }
@@ -198,7 +204,7 @@ TEST_F(CliRomTest, ExtractsEachEntryWithItsPictureAndPutsItBackUnchanged) {
         ByteStream stream = samples::MemoryStreamOf(art);
         const TileImage image = BuildTileImage(stream);
         const ProcessResult size =
-            samples::RunProcess("identify", {"-format", "%w %h", Path("entry.png")});
+            samples::RunProcess(HALVEX_IDENTIFY, {"-format", "%w %h", Path("entry.png")});
         EXPECT_EQ(size.standardOutput, "288 " + std::to_string(image.height));
         for (const auto& [x, y] : {std::pair{0, 0}, {3, 1}, {100, 17}, {287, image.height - 1}}) {
             EXPECT_EQ(
@@ -267,6 +273,12 @@ TEST_F(CliRomTest, RomErrorsAreOneLineAndChangeNothing) {
          "beyond the end"},
         {{"lzh", "extract", Path("rom.bin"), "--table", "10000", "--index", "0", Path("rom.bin")},
          "ROM itself"},
+        {{"lzh", "extract", Path("rom.bin"), "--table", "10000", "--index", "0", Path("out.bin"),
+          "--png", Path("rom.bin")},
+         "ROM itself"},
+        {{"rle", "extract", Path("rom.bin"), "--offset", "60000", Path("out.bin"), "--png",
+          Path("./out.bin")},
+         "written twice"},
         {{"rle", "extract", Path("rom.bin"), "--offset", "7FFFE", Path("out.bin")},
          "no RLE block header fits"},
         {{"rle", "insert", Path("rom.bin"), "--offset", "60000", Path("zeros.bin")},
@@ -274,6 +286,11 @@ TEST_F(CliRomTest, RomErrorsAreOneLineAndChangeNothing) {
         {{"lzh", "insert", Path("missing.bin"), "--table", "10000", "--index", "0",
           Path("empty.bin")},
          "cannot open '" + Path("missing.bin") + "'"},
+        {{"rle", "insert", Path("missing.bin"), "--offset", "10", Path("empty.bin")},
+         "which does not exist; nothing was written (--force creates it)"},
+        {{"rle", "insert", Path("missing.bin"), "--offset", "FFFFFFF0", Path("empty.bin"),
+          "--force"},
+         "at 0xFFFFFFF0 would end at 0xFFFFFFF4, beyond the 0x1000000 bytes"},
     };
     for (const auto& [arguments, fragment] : cases) {
         const ProcessResult result = Cli(arguments);
@@ -287,6 +304,48 @@ TEST_F(CliRomTest, RomErrorsAreOneLineAndChangeNothing) {
         Cli({"lzh", "extract", Path("rom.bin"), "--table", "10000", Path("out.bin")}).exitStatus, 2)
         << "--index is required";
 }
+
+// The block's header counts whole words, its run codes only the input's bytes: a reader takes
+// the rest from what follows the block, and the user is told.
+TEST_F(CliRomTest, AnRleInputOfPartWordsIsWrittenWithAWarning) {
+    folder.WriteFile("odd.bin", {0x12, 0x34, 0x56});
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"rle", "encode", Path("odd.bin"), Path("odd.rle")},
+          std::vector<std::string>{"rle", "insert", Path("rom.bin"), "--offset", "60000",
+                                   Path("odd.bin")}}) {
+        const ProcessResult result = Cli(command);
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
+        EXPECT_TRUE(
+            result.standardError.starts_with("warning: '" + Path("odd.bin") + "' is 3 bytes"))
+            << result.standardError;
+    }
+    EXPECT_EQ(folder.ReadFile("odd.rle"),
+              (Bytes{0x00, 0x00, 0x00, 0x04, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
+    folder.WriteFile("even.bin", {0x12, 0x34, 0x56, 0x78});
+    EXPECT_EQ(Cli({"rle", "encode", Path("even.bin"), Path("even.rle")}).standardError, "");
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVEX_UNDER_ASAN 1
+#endif
+#endif
+
+#ifndef HALVEX_UNDER_ASAN
+// A process short of memory says so in one line, like every other failure (AddressSanitizer's
+// shadow memory does not fit under the limit, so that build skips it).
+TEST_F(CliTest, RunningOutOfMemoryIsAnErrorLineLikeAnyOther) {
+    folder.WriteFile("big.bin", samples::RandomData(16000000, 2));
+    const ProcessResult result =
+        samples::RunProcess("sh", {"-c", "ulimit -v 40000; exec \"$0\" \"$@\"", HALVEX_CLI_PATH,
+                                   "lzh", "encode", Path("big.bin"), Path("big.lzh")});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError,
+              "halvex-cli: there is not enough memory for 'lzh encode'; no file was changed\n");
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"big.bin"});
+}
+#endif
 
 } // namespace
 } // namespace halvex

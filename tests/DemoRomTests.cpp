@@ -1,6 +1,7 @@
 #include "CodecRuns.h"
 #include "DemoRom.h"
 #include "uCompression/LzhDecode.h"
+#include "uMain/rom/BlockLimits.h"
 #include "uMain/rom/GraphicsTable.h"
 #include "uMain/tiles/TileImage.h"
 
@@ -34,10 +35,14 @@ TEST(DemoRom, HoldsSoundEntriesThatShowWhatTheyShould) {
     ByteStream rom = samples::MemoryStreamOf(demo::BuildDemoRom());
     ASSERT_EQ(rom.Size(), demo::RomSize);
     for (std::uint32_t index = 0; index < demo::EntryCount; ++index) {
-        const auto inspection = InspectGraphicsTableEntry(rom, demo::TableOffset, index);
-        ASSERT_TRUE(inspection);
-        EXPECT_EQ(inspection->problem, "") << index;
-        EXPECT_EQ(inspection->entry.decodedSize, demo::Entries[index].art().size());
+        const Result<GraphicsTableEntry> entry =
+            ReadSoundGraphicsTableEntry(rom, demo::TableOffset, index);
+        ASSERT_TRUE(entry) << entry.Error().message;
+        const Result<DecodedEntryBlock> block =
+            DecodeGraphicsTableBlock(rom, demo::TableOffset, *entry);
+        ASSERT_TRUE(block) << block.Error().message;
+        EXPECT_EQ(block->encodedLength, entry->encodedSize) << index;
+        EXPECT_EQ(samples::ContentOf(block->bytes), demo::Entries[index].art()) << index;
     }
     // One entry is larger than a band of the preview, one passes a rebuild of the LZH model.
     EXPECT_GT(demo::Entries[1].art().size(), BandBytes);
@@ -47,7 +52,7 @@ TEST(DemoRom, HoldsSoundEntriesThatShowWhatTheyShould) {
 
     rom.Seek(demo::RlePosition, SeekOrigin::Start);
     ByteStream decoded = ByteStream::CreateMemory();
-    EXPECT_EQ(RleDecode(rom, decoded), RleDecodeResult::Complete);
+    EXPECT_EQ(RleDecode(rom, decoded, MaxDecodedSize), RleDecodeResult::Complete);
     EXPECT_EQ(samples::ContentOf(decoded), demo::RleArt());
 }
 

@@ -73,7 +73,7 @@ TEST(LzhCodec, GoldenFilesEncodeAndDecodeExactly) {
 TEST(LzhDecode, SizeZeroReadsAndWritesNothing) {
     ByteStream input = samples::MemoryStreamOf({0xF6, 0x80});
     ByteStream output = ByteStream::CreateMemory();
-    EXPECT_EQ(LzhDecode(input, output, 0), 0u);
+    EXPECT_EQ(LzhDecode(input, output, 0).inputBytesUsed, 0u);
     EXPECT_EQ(input.Position(), 0u);
     EXPECT_EQ(output.Size(), 0u);
 }
@@ -86,7 +86,7 @@ TEST(LzhDecode, WritesALastMatchWholeEvenPastTheSize) {
 TEST(LzhDecode, MissingInputReadsAsZeroBits) {
     ByteStream input = ByteStream::CreateMemory();
     ByteStream output = ByteStream::CreateMemory();
-    const std::uint64_t used = LzhDecode(input, output, 10);
+    const std::uint64_t used = LzhDecode(input, output, 10).inputBytesUsed;
     EXPECT_GE(output.Size(), 10u);
     EXPECT_GT(used, 0u) << "the bits came from beyond the end of the input";
 }
@@ -116,13 +116,14 @@ TEST(LzhDecode, ReportsHowMuchOfTheInputTheStreamUsed) {
     stream.insert(stream.end(), {0xDE, 0xAD, 0xBE, 0xEF}); // what follows the block in a ROM
     ByteStream input = samples::MemoryStreamOf(stream);
     ByteStream output = ByteStream::CreateMemory();
-    EXPECT_EQ(LzhDecode(input, output, static_cast<std::uint32_t>(data.size())), stream.size() - 4);
+    EXPECT_EQ(LzhDecode(input, output, static_cast<std::uint32_t>(data.size())).inputBytesUsed,
+              stream.size() - 4);
     EXPECT_LE(input.Position(), stream.size() - 2) << "at most two bytes of look-ahead";
 
     stream.resize(stream.size() - 4 - 3);
     ByteStream cut = samples::MemoryStreamOf(stream);
     output = ByteStream::CreateMemory();
-    EXPECT_GT(LzhDecode(cut, output, static_cast<std::uint32_t>(data.size())), stream.size());
+    EXPECT_TRUE(LzhDecode(cut, output, static_cast<std::uint32_t>(data.size())).cutShort);
 }
 
 struct ParseStep {

@@ -1,6 +1,6 @@
 #include "CodecRuns.h"
 #include "SampleData.h"
-#include "uCompression/Notice.h"
+#include "uMain/rom/BlockLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,6 @@ Bytes Concat(Bytes first, const Bytes& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
-
-// Records the notices the encoder shows instead of letting them reach standard error.
-struct NoticeLog {
-    std::vector<std::pair<std::string, std::string>> notices;
-    ScopedNoticeSink sink{[this](const std::string& caption, const std::string& text) {
-        notices.emplace_back(caption, text);
-    }};
-};
 
 struct RleExample {
     const char* name;
@@ -52,7 +44,7 @@ const RleExample BothWays[] = {
 TEST(RleCodec, ExamplesEncodeAndDecodeExactly) {
     for (const RleExample& example : BothWays) {
         const auto encoding = RleEncoded(example.decoded);
-        EXPECT_EQ(encoding.result, RleEncodeResult::Complete) << example.name;
+        EXPECT_TRUE(encoding.result.Complete()) << example.name;
         EXPECT_EQ(encoding.block, example.block) << example.name;
         const auto decoding = RleDecoded(example.block);
         EXPECT_EQ(decoding.result, RleDecodeResult::Complete) << example.name;
@@ -117,29 +109,43 @@ TEST(RleDecode, ABlockCutShortWritesNothing) {
     }
 }
 
+// A small block can say it decodes to hundreds of megabytes; the caller's limit stops it before
+// anything is allocated or read past the header.
+TEST(RleDecode, AHeaderAboveTheLimitIsRefusedBeforeDecoding) {
+    const Bytes block = {0x15, 0x00, 0x00, 0x00, 0x0F, 0xFF, 0xFF};
+    ByteStream input = samples::MemoryStreamOf(block);
+    ByteStream output = ByteStream::CreateMemory();
+    EXPECT_EQ(RleDecode(input, output, MaxDecodedSize), RleDecodeResult::TooLarge);
+    EXPECT_EQ(output.Size(), 0u);
+    EXPECT_EQ(input.Position(), 4u);
+
+    ByteStream atTheLimit =
+        samples::MemoryStreamOf({0x01, 0x00, 0x00, 0x00, 0x0F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF});
+    EXPECT_EQ(RleDecode(atTheLimit, output, MaxDecodedSize), RleDecodeResult::CutShort)
+        << "a header of exactly the limit is decoded";
+}
+
 TEST(RleDecode, WritesTheWholeSizeInOneWriteAtTheOutputPosition) {
     ByteStream input = samples::MemoryStreamOf({0x00, 0x00, 0x00, 0x08, 0x3F, 0xFF, 0xFF});
     ByteStream output = samples::MemoryStreamOf({9, 9});
     output.Seek(1, SeekOrigin::Start);
-    EXPECT_EQ(RleDecode(input, output), RleDecodeResult::Complete);
+    EXPECT_EQ(RleDecode(input, output, MaxDecodedSize), RleDecodeResult::Complete);
     EXPECT_EQ(samples::ContentOf(output),
               (Bytes{9, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33}));
 }
 
-TEST(RleEncode, ARunNoCodeCanHoldIsReportedAndEndsTheRunCodes) {
-    const NoticeLog log;
+TEST(RleEncode, ARunNoCodeCanHoldIsReturnedAndEndsTheRunCodes) {
     const auto encoding = RleEncoded(Bytes(65537, 0));
-    EXPECT_EQ(encoding.result, RleEncodeResult::UnsupportedRun);
+    EXPECT_EQ(encoding.result.uncodableRepeat, 131073u);
     EXPECT_EQ(encoding.block, (Bytes{0x00, 0x01, 0x00, 0x04}));
-    ASSERT_EQ(log.notices.size(), 1u);
-    EXPECT_EQ(log.notices[0].first, "Error");
-    EXPECT_EQ(log.notices[0].second, "Unsupported repeat count: 131073");
 
     // The runs before the long one are kept.
     const auto later = RleEncoded(Concat({0x12}, Bytes(70000, 0x44)));
-    EXPECT_EQ(later.result, RleEncodeResult::UnsupportedRun);
+    EXPECT_EQ(later.result.uncodableRepeat, 139999u);
     EXPECT_EQ(later.block, (Bytes{0x00, 0x01, 0x11, 0x74, 0x10, 0x20}));
-    EXPECT_EQ(log.notices.back().second, "Unsupported repeat count: 139999");
+
+    // The longest run a code holds is still coded.
+    EXPECT_TRUE(RleEncoded(Bytes(65536, 0)).result.Complete());
 }
 
 TEST(RleEncode, ChoosesTheShortestCodeForEachRun) {
@@ -171,7 +177,7 @@ TEST(RleEncode, StartsFromPositionZeroAndLeavesTheOutputAfterTheHeader) {
     ByteStream input = samples::MemoryStreamOf({0x00, 0x00, 0x00, 0x00});
     input.Seek(3, SeekOrigin::Start);
     ByteStream output = ByteStream::CreateMemory();
-    EXPECT_EQ(RleEncode(input, output, 4), RleEncodeResult::Complete);
+    EXPECT_TRUE(RleEncode(input, output, 4).Complete());
     EXPECT_EQ(samples::ContentOf(output), (Bytes{0x00, 0x00, 0x00, 0x04, 0x07}));
     EXPECT_EQ(output.Position(), 4u);
 }

@@ -2,7 +2,7 @@
 #include "DemoRom.h"
 #include "SampleData.h"
 #include "TempFolder.h"
-#include "uCompression/Notice.h"
+#include "uMain/rom/BlockLimits.h"
 #include "uMain/rom/GraphicsTable.h"
 #include "uMain/rom/RomOperations.h"
 
@@ -33,8 +33,21 @@ GraphicsTableEntry EntryIn(const Bytes& rom, std::uint32_t index) {
     return {BigEndianAt(rom, at), BigEndianAt(rom, at + 4), BigEndianAt(rom, at + 8)};
 }
 
-// Nobody answers: the question counts as No.
-const OverwriteQuestion NoAnswer;
+const CompressionAnswers NoAnswers;
+const CompressionAnswers Overwrite{.overwrite = true};
+
+// The message of a call that must fail.
+template <typename T> std::string FailureOf(const Result<T>& result) {
+    if (result) {
+        ADD_FAILURE() << "succeeded";
+        return "";
+    }
+    return result.Error().message;
+}
+
+CompressionInput InputOf(Bytes bytes) {
+    return {"in.bin", std::move(bytes)};
+}
 
 class RomOperations : public testing::Test {
 protected:
@@ -42,6 +55,22 @@ protected:
 
     std::string Path(const std::string& name) const { return folder.Path(name); }
     Bytes Rom() const { return folder.ReadFile("rom.bin"); }
+
+    Bytes LzhDecoded(std::uint32_t index) const {
+        const Result<ByteStream> decoded = LzhDecompressFromRom(Path("rom.bin"), Table, index);
+        EXPECT_TRUE(decoded) << decoded.Error().message;
+        return decoded ? samples::ContentOf(*decoded) : Bytes{};
+    }
+    Bytes RleDecoded(std::uint32_t position) const {
+        const Result<ByteStream> decoded = RleDecompressFromRom(Path("rom.bin"), position);
+        EXPECT_TRUE(decoded) << decoded.Error().message;
+        return decoded ? samples::ContentOf(*decoded) : Bytes{};
+    }
+    // A compression that must write its block.
+    static void ExpectWritten(const Result<Compression>& compression) {
+        ASSERT_TRUE(compression) << compression.Error().message;
+        EXPECT_FALSE(compression->question) << compression->question->text;
+    }
 
     // Every file of the folder with its bytes.
     std::map<std::string, Bytes> Snapshot() const {
@@ -59,11 +88,10 @@ TEST_F(RomOperations, LzhRoundTripPutsTheBlockBackInItsEntry) {
     const Bytes before = Rom();
     for (std::uint32_t index = 0; index < demo::EntryCount; ++index) {
         const Bytes art = demo::Entries[index].art();
-        ASSERT_TRUE(LzhDecompressFromRom(Path("rom.bin"), Table, index, Path("out.bin"), nullptr)
-                        .Succeeded());
-        EXPECT_EQ(folder.ReadFile("out.bin"), art) << index;
-        ASSERT_TRUE(LzhCompressIntoRom(Path("out.bin"), Table, index, Path("rom.bin"), NoAnswer)
-                        .Succeeded());
+        const Bytes decoded = LzhDecoded(index);
+        EXPECT_EQ(decoded, art) << index;
+        ExpectWritten(
+            LzhCompressIntoRom(InputOf(decoded), Table, index, Path("rom.bin"), NoAnswers));
     }
     // The same encoder made the demo ROM, so the image comes back byte for byte.
     EXPECT_EQ(Rom(), before);
@@ -76,13 +104,14 @@ TEST_F(RomOperations, LzhCompressionRewritesOnlyTheEntrySizesAndTheBlock) {
     for (std::size_t at = 0; at < smaller.size(); ++at) {
         smaller[at] = static_cast<std::uint8_t>(at % 32 * 5); // one tile over and over
     }
-    folder.WriteFile("in.bin", smaller);
-    ASSERT_TRUE(
-        LzhCompressIntoRom(Path("in.bin"), Table, 1, Path("rom.bin"), NoAnswer).Succeeded());
+    const Result<Compression> compression =
+        LzhCompressIntoRom(InputOf(smaller), Table, 1, Path("rom.bin"), NoAnswers);
+    ExpectWritten(compression);
 
     const Bytes after = Rom();
     const GraphicsTableEntry entry = EntryIn(after, 1);
     const Bytes block = samples::LzhEncoded(smaller);
+    EXPECT_EQ(compression->blockLength, block.size());
     EXPECT_EQ(entry.dataOffset, old.dataOffset);
     EXPECT_EQ(entry.decodedSize, smaller.size());
     EXPECT_EQ(entry.encodedSize, block.size());
@@ -97,74 +126,51 @@ TEST_F(RomOperations, LzhCompressionRewritesOnlyTheEntrySizesAndTheBlock) {
               expected.begin() + static_cast<std::ptrdiff_t>(at + 4));
     std::copy(block.begin(), block.end(), expected.begin() + Table + old.dataOffset);
     EXPECT_EQ(after, expected);
-
-    ASSERT_TRUE(
-        LzhDecompressFromRom(Path("rom.bin"), Table, 1, Path("back.bin"), nullptr).Succeeded());
-    EXPECT_EQ(folder.ReadFile("back.bin"), smaller);
+    EXPECT_EQ(LzhDecoded(1), smaller);
 }
 
 TEST_F(RomOperations, AnEmptyLzhInputEmptiesTheEntryAndWritesNoBlockByte) {
     const Bytes before = Rom();
-    folder.WriteFile("empty.bin", {});
-    ASSERT_TRUE(
-        LzhCompressIntoRom(Path("empty.bin"), Table, 0, Path("rom.bin"), NoAnswer).Succeeded());
+    ExpectWritten(LzhCompressIntoRom(InputOf({}), Table, 0, Path("rom.bin"), NoAnswers));
     Bytes expected = before;
     std::fill_n(expected.begin() + GraphicsTableEntryPosition(Table, 0) + 4, 8, 0);
     EXPECT_EQ(Rom(), expected);
-
-    // An entry of decoded size 0 decodes to an empty file.
-    ASSERT_TRUE(
-        LzhDecompressFromRom(Path("rom.bin"), Table, 0, Path("out.bin"), nullptr).Succeeded());
-    EXPECT_EQ(folder.ReadFile("out.bin"), Bytes{});
+    // An entry of decoded size 0 decodes to nothing.
+    EXPECT_EQ(LzhDecoded(0), Bytes{});
 }
 
-TEST_F(RomOperations, ALongerBlockIsWrittenOnlyWhenTheQuestionIsAnsweredYes) {
+TEST_F(RomOperations, ALongerBlockIsWrittenOnlyAfterAYes) {
     const Bytes before = Rom();
     const Bytes larger = samples::RandomData(2000, 8);
-    folder.WriteFile("in.bin", larger);
-    std::vector<std::string> questions;
-    const auto answer = [&questions](bool yes) {
-        return [&questions, yes](const std::string& question) {
-            questions.push_back(question);
-            return yes;
-        };
-    };
-
-    const OperationResult declined =
-        LzhCompressIntoRom(Path("in.bin"), Table, 0, Path("rom.bin"), answer(false));
-    EXPECT_EQ(declined.status, OperationStatus::Declined);
-    ASSERT_EQ(questions.size(), 1u);
     const std::size_t newLength = samples::LzhEncoded(larger).size();
     const std::size_t oldLength = EntryIn(before, 0).encodedSize;
-    EXPECT_NE(questions[0].find("The new block is " + std::to_string(newLength) + " bytes, " +
-                                std::to_string(newLength - oldLength) + " more"),
-              std::string::npos)
-        << questions[0];
-    EXPECT_EQ(Rom(), before);
-    EXPECT_EQ(LzhCompressIntoRom(Path("in.bin"), Table, 0, Path("rom.bin"), NoAnswer).status,
-              OperationStatus::Declined);
+
+    const Result<Compression> asked =
+        LzhCompressIntoRom(InputOf(larger), Table, 0, Path("rom.bin"), NoAnswers);
+    ASSERT_TRUE(asked) << asked.Error().message;
+    ASSERT_TRUE(asked->question);
+    const std::string lengths = "The new block is " + std::to_string(newLength) + " bytes, " +
+                                std::to_string(newLength - oldLength) + " more";
+    EXPECT_TRUE(asked->question->text.starts_with(lengths)) << asked->question->text;
+    EXPECT_TRUE(asked->question->text.ends_with("Write it anyway?")) << asked->question->text;
+    EXPECT_TRUE(asked->question->refusal.ends_with("nothing was written"))
+        << asked->question->refusal;
     EXPECT_EQ(Rom(), before);
 
-    ASSERT_TRUE(
-        LzhCompressIntoRom(Path("in.bin"), Table, 0, Path("rom.bin"), answer(true)).Succeeded());
-    ASSERT_TRUE(
-        LzhDecompressFromRom(Path("rom.bin"), Table, 0, Path("out.bin"), nullptr).Succeeded());
-    EXPECT_EQ(folder.ReadFile("out.bin"), larger);
+    ExpectWritten(LzhCompressIntoRom(InputOf(larger), Table, 0, Path("rom.bin"), Overwrite));
+    EXPECT_EQ(LzhDecoded(0), larger);
 }
 
 TEST_F(RomOperations, RleRoundTripAndAShorterBlockLeavesTheOldTail) {
     const Bytes before = Rom();
-    ASSERT_TRUE(RleDecompressFromRom(Path("rom.bin"), demo::RlePosition, Path("out.bin"), nullptr)
-                    .Succeeded());
-    EXPECT_EQ(folder.ReadFile("out.bin"), demo::RleArt());
-    ASSERT_TRUE(RleCompressIntoRom(Path("out.bin"), demo::RlePosition, Path("rom.bin"), NoAnswer)
-                    .Succeeded());
+    const Bytes decoded = RleDecoded(demo::RlePosition);
+    EXPECT_EQ(decoded, demo::RleArt());
+    ExpectWritten(
+        RleCompressIntoRom(InputOf(decoded), demo::RlePosition, Path("rom.bin"), NoAnswers));
     EXPECT_EQ(Rom(), before);
 
     const Bytes flat(4608, 0x55);
-    folder.WriteFile("flat.bin", flat);
-    ASSERT_TRUE(RleCompressIntoRom(Path("flat.bin"), demo::RlePosition, Path("rom.bin"), NoAnswer)
-                    .Succeeded());
+    ExpectWritten(RleCompressIntoRom(InputOf(flat), demo::RlePosition, Path("rom.bin"), NoAnswers));
     Bytes expected = before;
     const Bytes block = samples::RleEncoded(flat).block;
     std::copy(block.begin(), block.end(), expected.begin() + demo::RlePosition);
@@ -173,88 +179,132 @@ TEST_F(RomOperations, RleRoundTripAndAShorterBlockLeavesTheOldTail) {
 
 TEST_F(RomOperations, RleCompressionAsksBeforeOverwritingWhatFollowsTheBlock) {
     const Bytes before = Rom();
-    folder.WriteFile("noise.bin", samples::RandomData(4608, 3));
-    EXPECT_EQ(
-        RleCompressIntoRom(Path("noise.bin"), demo::RlePosition, Path("rom.bin"), NoAnswer).status,
-        OperationStatus::Declined);
+    const Bytes noise = samples::RandomData(4608, 3);
+    const Result<Compression> asked =
+        RleCompressIntoRom(InputOf(noise), demo::RlePosition, Path("rom.bin"), NoAnswers);
+    ASSERT_TRUE(asked) << asked.Error().message;
+    EXPECT_TRUE(asked->question);
     EXPECT_EQ(Rom(), before);
-    ASSERT_TRUE(RleCompressIntoRom(Path("noise.bin"), demo::RlePosition, Path("rom.bin"),
-                                   [](const std::string&) { return true; })
-                    .Succeeded());
-    ASSERT_TRUE(RleDecompressFromRom(Path("rom.bin"), demo::RlePosition, Path("out.bin"), nullptr)
-                    .Succeeded());
-    EXPECT_EQ(folder.ReadFile("out.bin"), samples::RandomData(4608, 3));
+    ExpectWritten(
+        RleCompressIntoRom(InputOf(noise), demo::RlePosition, Path("rom.bin"), Overwrite));
+    EXPECT_EQ(RleDecoded(demo::RlePosition), noise);
 }
 
-TEST_F(RomOperations, RleCompressionIntoANewRomMakesItZeroUpToTheBlock) {
-    folder.WriteFile("in.bin", {0x11, 0x11, 0x22, 0x22});
-    ASSERT_TRUE(RleCompressIntoRom(Path("in.bin"), 0x10, Path("new.bin"), NoAnswer).Succeeded());
+TEST_F(RomOperations, AMissingRomCountsAsEmptyAndIsMadePastItsStartOnlyAfterAYes) {
+    const Bytes data = {0x11, 0x11, 0x22, 0x22};
+    const Bytes block = samples::RleEncoded(data).block;
+    ExpectWritten(RleCompressIntoRom(InputOf(data), 0, Path("at-start.bin"), NoAnswers));
+    EXPECT_EQ(folder.ReadFile("at-start.bin"), block);
+
+    const Result<Compression> asked =
+        RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), NoAnswers);
+    ASSERT_TRUE(asked) << asked.Error().message;
+    ASSERT_TRUE(asked->question);
+    EXPECT_EQ(asked->question->asks, Consent::CreateRom);
+    EXPECT_EQ(asked->question->text,
+              "'" + Path("new.bin") +
+                  "' does not exist. Create it, with the block at position 0x10?");
+    EXPECT_FALSE(std::filesystem::exists(Path("new.bin")));
+
+    CompressionAnswers yes;
+    yes.Grant(asked->question->asks);
+    ExpectWritten(RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), yes));
     Bytes expected(0x10, 0);
-    const Bytes block = samples::RleEncoded({0x11, 0x11, 0x22, 0x22}).block;
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(folder.ReadFile("new.bin"), expected);
 }
 
-TEST_F(RomOperations, TheViewerSeesTheDecodedBytesBeforeTheyAreSaved) {
-    Bytes seen;
-    bool savedAlready = true;
-    const DecodedBlockViewer viewer = [&](ByteStream& decoded) {
-        seen = samples::ContentOf(decoded);
-        savedAlready = std::filesystem::exists(Path("out.bin"));
-    };
-    ASSERT_TRUE(
-        LzhDecompressFromRom(Path("rom.bin"), Table, 3, Path("out.bin"), viewer).Succeeded());
-    EXPECT_EQ(seen, demo::Entries[3].art());
-    EXPECT_FALSE(savedAlready);
-    ASSERT_TRUE(RleDecompressFromRom(Path("rom.bin"), demo::RlePosition, Path("out2.bin"), viewer)
-                    .Succeeded());
-    EXPECT_EQ(seen, demo::RleArt());
+// The 68000 sees 16 MiB: no ROM grows past that, and the refusal comes before the image is made.
+TEST_F(RomOperations, NoRomGrowsBeyondSixteenMebibytes) {
+    const auto before = Snapshot();
+    const std::string far = FailureOf(RleCompressIntoRom(
+        InputOf({1, 2, 3, 4}), 0xFFFFFFF0, Path("new.bin"), CompressionAnswers::All()));
+    EXPECT_NE(far.find("at 0xFFFFFFF0 would end at 0xFFFFFFFC"), std::string::npos) << far;
+    EXPECT_NE(far.find("0x1000000 bytes a ROM can hold (16 MiB"), std::string::npos) << far;
+    EXPECT_EQ(Snapshot(), before);
+
+    // A block that starts inside a ROM of the full size and would run past it.
+    Bytes full = samples::RomWithOneEntry(0xFFFFFC, 4, 4, {});
+    full.resize(MaxRomSize);
+    folder.WriteFile("full.bin", full);
+    EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf(samples::RandomData(100)), 0, 0,
+                                           Path("full.bin"), CompressionAnswers::All()))
+                  .find("would end at 0x10000"),
+              std::string::npos);
+    full.push_back(0);
+    folder.WriteFile("full.bin", full);
+    EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf({1}), 0, 0, Path("full.bin"), NoAnswers))
+                  .find("full.bin' is 0x1000001 bytes, more than"),
+              std::string::npos);
 }
 
-TEST_F(RomOperations, DecompressionLeavesTheRomAloneAndReplacesTheOutputWhole) {
+TEST_F(RomOperations, DecompressionChangesNoFile) {
     const auto stamp = std::filesystem::last_write_time(Path("rom.bin"));
-    const Bytes before = Rom();
-    folder.WriteFile("out.bin", samples::RandomData(100000));
-    ASSERT_TRUE(
-        LzhDecompressFromRom(Path("rom.bin"), Table, 0, Path("out.bin"), nullptr).Succeeded());
-    EXPECT_EQ(folder.ReadFile("out.bin"), demo::Entries[0].art());
-    folder.WriteFile("out.bin", samples::RandomData(100000));
-    ASSERT_TRUE(RleDecompressFromRom(Path("rom.bin"), demo::RlePosition, Path("out.bin"), nullptr)
-                    .Succeeded());
-    EXPECT_EQ(folder.ReadFile("out.bin"), demo::RleArt());
-    EXPECT_EQ(Rom(), before);
+    const auto before = Snapshot();
+    EXPECT_EQ(LzhDecoded(3), demo::Entries[3].art());
+    EXPECT_EQ(RleDecoded(demo::RlePosition), demo::RleArt());
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(std::filesystem::last_write_time(Path("rom.bin")), stamp);
 }
 
-struct FailureCase {
-    const char* name;
-    std::function<void(samples::TempFolder&)> prepare;
-    std::function<OperationResult(const samples::TempFolder&)> run;
-    std::vector<std::string> messageParts;
-};
-
 TEST_F(RomOperations, ABlockAtTheEndOfTheRomMakesItLonger) {
     // One entry whose block starts where the file ends.
-    const Bytes rom = samples::RomWithOneEntry(14, 0, 0, {});
-    folder.WriteFile("short.bin", rom);
+    folder.WriteFile("short.bin", samples::RomWithOneEntry(14, 0, 0, {}));
     const Bytes data = samples::TileLikeData(700, 4);
-    folder.WriteFile("in.bin", data);
-    const OverwriteQuestion yes = [](const std::string&) { return true; };
-    ASSERT_TRUE(LzhCompressIntoRom(Path("in.bin"), 0, 0, Path("short.bin"), yes).Succeeded());
+    ExpectWritten(LzhCompressIntoRom(InputOf(data), 0, 0, Path("short.bin"), Overwrite));
     const Bytes block = samples::LzhEncoded(data);
     Bytes expected = samples::RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
                                               static_cast<std::uint32_t>(block.size()), block);
     EXPECT_EQ(folder.ReadFile("short.bin"), expected);
 
     const Bytes rleBlock = samples::RleEncoded(data).block;
-    ASSERT_TRUE(RleCompressIntoRom(Path("in.bin"), static_cast<std::uint32_t>(expected.size()),
-                                   Path("short.bin"), yes)
-                    .Succeeded());
+    ExpectWritten(RleCompressIntoRom(InputOf(data), static_cast<std::uint32_t>(expected.size()),
+                                     Path("short.bin"), Overwrite));
     expected.insert(expected.end(), rleBlock.begin(), rleBlock.end());
     EXPECT_EQ(folder.ReadFile("short.bin"), expected);
 }
 
+TEST_F(RomOperations, OutputsAreNamedAndApartFromTheRomAndFromEachOther) {
+    const std::string rom = Path("rom.bin");
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{""}, "no output file is chosen"},
+        {{rom}, "is the ROM itself"},
+        {{Path("./rom.bin")}, "is the ROM itself"},
+        {{Path("out.bin"), rom}, "is the ROM itself"},
+        {{Path("out.bin"), Path("out.bin")}, "would be written twice"},
+        {{Path("out.bin"), Path("sub/../out.bin")}, "would be written twice"},
+    };
+    std::filesystem::create_directory(Path("sub"));
+    for (const auto& [outputs, message] : refused) {
+        EXPECT_NE(FailureOf(CheckOutputs(rom, outputs)).find(message), std::string::npos)
+            << message;
+    }
+    EXPECT_TRUE(CheckOutputs(rom, std::vector<std::string>{Path("out.bin"), Path("out.png")}));
+}
+
+TEST_F(RomOperations, CompressionInputsAreReadWholeUpToTheBlockLimit) {
+    folder.WriteFile("in.bin", {1, 2, 3});
+    const Result<CompressionInput> input = ReadCompressionInput(Path("in.bin"));
+    ASSERT_TRUE(input) << input.Error().message;
+    EXPECT_EQ(input->name, Path("in.bin"));
+    EXPECT_EQ(input->bytes, (Bytes{1, 2, 3}));
+
+    folder.WriteFile("huge.bin", Bytes(0x1000001, 0));
+    const std::string huge = FailureOf(ReadCompressionInput(Path("huge.bin")));
+    EXPECT_NE(huge.find("huge.bin' is 0x1000001 bytes"), std::string::npos) << huge;
+    EXPECT_NE(huge.find("16 MiB"), std::string::npos) << huge;
+    EXPECT_NE(FailureOf(ReadCompressionInput(Path("none.bin"))).find("cannot open '"),
+              std::string::npos);
+    EXPECT_EQ(FailureOf(ReadCompressionInput("")), "no file to compress is chosen");
+}
+
 TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
+    struct FailureCase {
+        const char* name;
+        std::function<void(samples::TempFolder&)> prepare;
+        std::function<std::string(const samples::TempFolder&)> run;
+        std::vector<std::string> messageParts;
+    };
     const auto path = [](const samples::TempFolder& where, const char* name) {
         return where.Path(name);
     };
@@ -262,63 +312,42 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
     const FailureCase cases[] = {
         {"a ROM that does not exist",
          nullptr,
-         [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "none.bin"), 0, 0, path(f, "out.bin"), nullptr);
-         },
+         [&](const auto& f) { return FailureOf(LzhDecompressFromRom(path(f, "none.bin"), 0, 0)); },
          {"cannot open '", "none.bin"}},
         {"an empty ROM path",
          nullptr,
-         [&](const auto& f) { return RleDecompressFromRom("", 0, path(f, "out.bin"), nullptr); },
+         [&](const auto&) { return FailureOf(RleDecompressFromRom("", 0)); },
          {"no ROM file is chosen"}},
-        {"an empty output path",
-         nullptr,
-         [&](const auto& f) {
-             return RleDecompressFromRom(path(f, "rom.bin"), demo::RlePosition, "", nullptr);
-         },
-         {"no output file is chosen"}},
-        {"an input that does not exist",
-         nullptr,
-         [&](const auto& f) {
-             return LzhCompressIntoRom(path(f, "none.bin"), Table, 0, path(f, "rom.bin"), NoAnswer);
-         },
-         {"cannot open '", "none.bin"}},
         {"LZH compression into a ROM that does not exist",
-         [](auto& f) {
-             f.WriteFile("in.bin", {1, 2, 3});
-         },
+         nullptr,
          [&](const auto& f) {
-             return LzhCompressIntoRom(path(f, "in.bin"), 0, 0, path(f, "none.bin"), NoAnswer);
+             return FailureOf(
+                 LzhCompressIntoRom(InputOf({1, 2, 3}), 0, 0, path(f, "none.bin"), NoAnswers));
          },
          {"cannot open '", "none.bin"}},
         {"an entry beyond the end of the ROM",
          nullptr,
          [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "rom.bin"), 0x7FFF0, 1, path(f, "out.bin"),
-                                         nullptr);
+             return FailureOf(LzhDecompressFromRom(path(f, "rom.bin"), 0x7FFF0, 1));
          },
-         {"entry 0x1 of the table at 0x7FFF0", "lies beyond the end of", "rom.bin"}},
+         {"entry 0x1 of the table at 0x7FFF0 in '",
+          "rom.bin': it lies at 0x7FFFE, beyond the end"}},
         {"an entry beyond the end of the ROM, compressing",
-         [](auto& f) {
-             f.WriteFile("in.bin", {1, 2, 3});
-         },
+         nullptr,
          [&](const auto& f) {
-             return LzhCompressIntoRom(path(f, "in.bin"), 0xFFFFFFF0, 0, path(f, "rom.bin"),
-                                       NoAnswer);
+             return FailureOf(LzhCompressIntoRom(InputOf({1, 2, 3}), 0xFFFFFFF0, 0,
+                                                 path(f, "rom.bin"), NoAnswers));
          },
          {"entry 0x0 of the table at 0xFFFFFFF0", "beyond the end"}},
         {"a block beyond the end of the ROM",
          [](auto& f) { f.WriteFile("small.bin", samples::RomWithOneEntry(0x1000, 16, 4, {})); },
-         [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "small.bin"), 0, 0, path(f, "out.bin"), nullptr);
-         },
-         {"the block of entry 0x0", "at 0x1000 lies beyond the end"}},
+         [&](const auto& f) { return FailureOf(LzhDecompressFromRom(path(f, "small.bin"), 0, 0)); },
+         {"entry 0x0 of the table at 0x0", "its block at 0x1000 lies beyond the end"}},
         {"a decoded size above 16 MiB",
          [](auto& f) {
              f.WriteFile("small.bin", samples::RomWithOneEntry(14, 0x1000001, 4, {0, 0, 0, 0}));
          },
-         [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "small.bin"), 0, 0, path(f, "out.bin"), nullptr);
-         },
+         [&](const auto& f) { return FailureOf(LzhDecompressFromRom(path(f, "small.bin"), 0, 0)); },
          {"0x1000001", "16 MiB"}},
         {"an LZH block that runs past the end of the ROM",
          [&](auto& f) {
@@ -326,58 +355,41 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
                                         14, 5000, static_cast<std::uint32_t>(stream.size()),
                                         Bytes(stream.begin(), stream.begin() + 40)));
          },
-         [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "cut.bin"), 0, 0, path(f, "out.bin"), nullptr);
-         },
-         {"the block of entry 0x0", "runs past the end of", "cut.bin"}},
+         [&](const auto& f) { return FailureOf(LzhDecompressFromRom(path(f, "cut.bin"), 0, 0)); },
+         {"entry 0x0", "cut.bin': its block at 0xE runs past the end"}},
         {"an RLE position beyond the end of the ROM",
          nullptr,
          [&](const auto& f) {
-             return RleDecompressFromRom(path(f, "rom.bin"), 0x7FFFE, path(f, "out.bin"), nullptr);
+             return FailureOf(RleDecompressFromRom(path(f, "rom.bin"), 0x7FFFE));
          },
          {"no RLE block header fits at 0x7FFFE"}},
         {"an RLE block that ends before its decoded size",
          [](auto& f) {
              f.WriteFile("cut.bin", {0x00, 0x00, 0x01, 0x00, 0x1F, 0x00});
          },
-         [&](const auto& f) {
-             return RleDecompressFromRom(path(f, "cut.bin"), 0, path(f, "out.bin"), nullptr);
-         },
-         {"the RLE block at 0x0 runs past the end of", "0x100"}},
-        {"an RLE position beyond the end, compressing",
+         [&](const auto& f) { return FailureOf(RleDecompressFromRom(path(f, "cut.bin"), 0)); },
+         {"the RLE block at 0x0", "runs past the end of", "0x100"}},
+        {"an RLE block that says it decodes to more than 16 MiB",
          [](auto& f) {
-             f.WriteFile("in.bin", {1, 2, 3, 4});
+             f.WriteFile("huge.bin", {0x7F, 0x00, 0x00, 0x00, 0x0F, 0xFF, 0xFF});
          },
-         [&](const auto& f) {
-             return RleCompressIntoRom(path(f, "in.bin"), 0x90000, path(f, "rom.bin"), NoAnswer);
-         },
-         {"the RLE position at 0x90000 lies beyond the end"}},
-        {"the output is the ROM itself",
+         [&](const auto& f) { return FailureOf(RleDecompressFromRom(path(f, "huge.bin"), 0)); },
+         {"the RLE block at 0x0", "0x7F000000 bytes", "16 MiB"}},
+        {"an RLE position beyond the end, compressing",
          nullptr,
          [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "rom.bin"), Table, 0, path(f, "rom.bin"), nullptr);
+             return FailureOf(
+                 RleCompressIntoRom(InputOf({1, 2, 3, 4}), 0x90000, path(f, "rom.bin"), NoAnswers));
          },
-         {"is the ROM itself"}},
-        {"the output is the ROM itself, spelled otherwise",
+         {"the RLE position 0x90000 lies beyond the end"}},
+        {"a run no RLE code can hold",
          nullptr,
          [&](const auto& f) {
-             return RleDecompressFromRom(path(f, "rom.bin"), demo::RlePosition,
-                                         path(f, "./rom.bin"), nullptr);
+             return FailureOf(RleCompressIntoRom(InputOf(Bytes(65537, 0)), demo::RlePosition,
+                                                 path(f, "rom.bin"), Overwrite));
          },
-         {"is the ROM itself"}},
-        {"an output that cannot be written",
-         nullptr,
-         [&](const auto& f) {
-             return LzhDecompressFromRom(path(f, "rom.bin"), Table, 0, path(f, "none/out.bin"),
-                                         nullptr);
-         },
-         {"cannot create '", "out.bin"}},
-        {"an input above 16 MiB",
-         [](auto& f) { f.WriteFile("huge.bin", Bytes(0x1000001, 0)); },
-         [&](const auto& f) {
-             return LzhCompressIntoRom(path(f, "huge.bin"), Table, 0, path(f, "rom.bin"), NoAnswer);
-         },
-         {"huge.bin", "16 MiB"}},
+         {"'in.bin': Unsupported repeat count: 131073", "131072 equal nibbles",
+          "the ROM was not changed"}},
     };
     for (const FailureCase& failure : cases) {
         samples::TempFolder where;
@@ -389,11 +401,9 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
         for (const std::string& name : where.FileNames()) {
             before[name] = where.ReadFile(name);
         }
-        const OperationResult result = failure.run(where);
-        EXPECT_EQ(result.status, OperationStatus::Failed) << failure.name;
+        const std::string message = failure.run(where);
         for (const std::string& part : failure.messageParts) {
-            EXPECT_NE(result.message.find(part), std::string::npos)
-                << failure.name << ": " << result.message;
+            EXPECT_NE(message.find(part), std::string::npos) << failure.name << ": " << message;
         }
         std::map<std::string, Bytes> after;
         for (const std::string& name : where.FileNames()) {
@@ -403,26 +413,16 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
     }
 }
 
-TEST_F(RomOperations, ARunNoCodeCanHoldIsShownAndTheRomStaysUntouched) {
-    folder.WriteFile("zeros.bin", Bytes(65537, 0));
-    const auto before = Snapshot();
-    std::vector<std::string> notices;
-    const ScopedNoticeSink sink([&notices](const std::string& caption, const std::string& text) {
-        notices.push_back(caption + ": " + text);
-    });
-    const OperationResult result =
-        RleCompressIntoRom(Path("zeros.bin"), demo::RlePosition, Path("rom.bin"), NoAnswer);
-    EXPECT_EQ(result.status, OperationStatus::Failed);
-    EXPECT_TRUE(result.alreadyReported);
-    EXPECT_EQ(notices, std::vector<std::string>{"Error: Unsupported repeat count: 131073"});
-    EXPECT_EQ(Snapshot(), before);
+TEST_F(RomOperations, TheFirstRunNoRleCodeCanHoldIsFoundBeforeCompressing) {
+    EXPECT_EQ(UncodableRleRepeat(Bytes(65537, 0)), 131073u);
+    EXPECT_EQ(UncodableRleRepeat(Bytes(65536, 0)), std::nullopt);
 }
 
 #ifndef _WIN32
 // The system refuses writes beyond a file size limit: the new image stops part way, and the ROM
 // must be exactly as it was, with no temporary file left beside it.
 TEST_F(RomOperations, AWriteThatFailsPartWayLeavesTheRomAsItWas) {
-    folder.WriteFile("in.bin", samples::TileLikeData(3000, 1));
+    const CompressionInput input = InputOf(samples::TileLikeData(3000, 1));
     const auto before = Snapshot();
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -430,17 +430,16 @@ TEST_F(RomOperations, AWriteThatFailsPartWayLeavesTheRomAsItWas) {
     rlimit limited = saved;
     limited.rlim_cur = 100000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const OverwriteQuestion yes = [](const std::string&) { return true; };
-    const OperationResult lzh = LzhCompressIntoRom(Path("in.bin"), Table, 1, Path("rom.bin"), yes);
-    const OperationResult rle =
-        RleCompressIntoRom(Path("in.bin"), demo::RlePosition, Path("rom.bin"), yes);
+    const std::string lzh =
+        FailureOf(LzhCompressIntoRom(input, Table, 1, Path("rom.bin"), Overwrite));
+    const std::string rle =
+        FailureOf(RleCompressIntoRom(input, demo::RlePosition, Path("rom.bin"), Overwrite));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    for (const OperationResult& result : {lzh, rle}) {
-        EXPECT_EQ(result.status, OperationStatus::Failed);
-        EXPECT_NE(result.message.find("cannot write '" + Path("rom.bin") + "'"), std::string::npos)
-            << result.message;
+    for (const std::string& message : {lzh, rle}) {
+        EXPECT_NE(message.find("cannot write '" + Path("rom.bin") + "'"), std::string::npos)
+            << message;
     }
     EXPECT_EQ(Snapshot(), before);
 }

@@ -1,29 +1,35 @@
 #include "CliFiles.h"
 
-#include "CommandLine.h"
-#include "uCompression/FileSave.h"
+#include <cstdio>
 
 namespace halvex::cli {
 
-ByteStream OpenInputFile(const std::string& path) {
+Result<ByteStream> OpenInputFile(const std::string& path) {
     ByteStream stream = ByteStream::OpenRead(path);
     if (stream.Failed()) {
-        throw CommandError(stream.ErrorText());
+        return Failure{stream.ErrorText()};
     }
     return stream;
 }
 
-std::uint32_t InputSize(const ByteStream& input, const std::string& path) {
-    if (input.Size() > UINT32_MAX) {
-        throw CommandError("'" + path + "' is larger than 4 GiB");
-    }
-    return static_cast<std::uint32_t>(input.Size());
+void ReportWritten(const std::string& path, std::uint64_t written, std::uint64_t from) {
+    std::printf("%s: %llu bytes (from %llu)\n", path.c_str(),
+                static_cast<unsigned long long>(written), static_cast<unsigned long long>(from));
 }
 
-void SaveOutputFile(ByteStream& data, const std::string& path) {
-    if (const Status saved = SaveToFile(data, path); !saved) {
-        throw CommandError(saved.Error().message);
+void PrintWarning(const std::string& text) {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+}
+
+void WarnOfAnRleTail(const std::string& inputName, std::uint64_t size) {
+    const std::uint64_t tail = size % 4;
+    if (tail == 0) {
+        return;
     }
+    PrintWarning(Quoted(inputName) + " is " + std::to_string(size) +
+                 " bytes, not a multiple of 4: the block says " + std::to_string(size - tail + 4) +
+                 ", so reading it back takes its last " + std::to_string(4 - tail) +
+                 " bytes from whatever follows it");
 }
 
 } // namespace halvex::cli

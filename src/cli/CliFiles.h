@@ -1,18 +1,23 @@
-// Opening and saving the files named on halvex-cli's command line; failures become
-// CommandErrors that name the file and the reason.
+// What halvex-cli's commands share: opening the files named on the command line and telling
+// what was written.
 #pragma once
 
 #include "uCompression/ByteStream.h"
+#include "uCompression/Result.h"
 
 #include <cstdint>
 #include <string>
 
 namespace halvex::cli {
 
-ByteStream OpenInputFile(const std::string& path);
-// The size of an input that a codec takes whole; the codecs count in 32 bits.
-std::uint32_t InputSize(const ByteStream& input, const std::string& path);
-// Saves the whole stream as path; the file appears whole or not at all.
-void SaveOutputFile(ByteStream& data, const std::string& path);
+Result<ByteStream> OpenInputFile(const std::string& path);
+// "out.bin: 1200 bytes (from 345)" on standard output.
+void ReportWritten(const std::string& path, std::uint64_t written, std::uint64_t from);
+// A line on standard error that starts with "warning:"; the command goes on.
+void PrintWarning(const std::string& text);
+// An RLE block's header counts whole 4-byte words while its run codes cover only the input's
+// bytes, so an input whose size is not a multiple of 4 reads back with a tail from beyond the
+// block; the user is warned.
+void WarnOfAnRleTail(const std::string& inputName, std::uint64_t size);
 
 } // namespace halvex::cli

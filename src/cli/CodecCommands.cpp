@@ -2,117 +2,109 @@
 
 #include "CliFiles.h"
 #include "uCompression/ByteOrder.h"
+#include "uCompression/FileSave.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
-#include "uCompression/Notice.h"
 #include "uCompression/RleDecode.h"
 #include "uCompression/RleEncode.h"
-#include "uMain/rom/BlockLimits.h"
 #include "uMain/hex/HexNumber.h"
-
-#include <cstdio>
+#include "uMain/rom/BlockLimits.h"
+#include "uMain/rom/RomOperations.h"
 
 namespace halvex::cli {
 
 namespace {
 
-void CheckDecodedSize(std::uint64_t size, const std::string& what) {
-    if (size > MaxDecodedSize) {
-        throw CommandError(what + ": decoded size " + HexText(size) +
-                           " is larger than a graphics block can be (16 MiB)");
+// Saves what a codec made and tells how much it is.
+Status SaveAndReport(ByteStream& made, const std::string& path, std::uint64_t from) {
+    if (const Status saved = SaveToFile(made, path); !saved) {
+        return saved;
     }
-}
-
-void ReportWritten(const std::string& path, std::uint64_t written, std::uint64_t from) {
-    std::printf("%s: %llu bytes (from %llu)\n", path.c_str(),
-                static_cast<unsigned long long>(written), static_cast<unsigned long long>(from));
+    ReportWritten(path, made.Size(), from);
+    return {};
 }
 
 } // namespace
 
-void RunLzhDecode(const ParsedCommand& command) {
+Status RunLzhDecode(const ParsedCommand& command) {
     const std::string& inputPath = command.Positional(0);
-    const std::string& outputPath = command.Positional(1);
-    const std::uint32_t size = command.HexOption("size");
-    CheckDecodedSize(size, "--size");
-
-    ByteStream input = OpenInputFile(inputPath);
-    ByteStream decoded = ByteStream::CreateMemory(size + MaxMatch);
-    const std::uint64_t used = LzhDecode(input, decoded, size);
-    if (input.Failed()) {
-        throw CommandError(input.ErrorText());
+    const std::uint32_t size = command.Hex("size");
+    if (size > MaxDecodedSize) {
+        return Failure{"--size is " + TooLargeForABlock(size)};
     }
-    if (used > input.Size()) {
-        throw CommandError("'" + inputPath + "' ends before " + HexText(size) +
-                           " bytes are decoded: the stream is cut short");
+    Result<ByteStream> input = OpenInputFile(inputPath);
+    if (!input) {
+        return input.Error();
     }
-    SaveOutputFile(decoded, outputPath);
-    ReportWritten(outputPath, decoded.Size(), input.Size());
+    ByteStream decoded = ByteStream::CreateMemory(std::size_t{size} + LzhDecodeOverrun);
+    const LzhDecodeResult result = LzhDecode(*input, decoded, size);
+    if (input->Failed()) {
+        return Failure{input->ErrorText()};
+    }
+    if (result.cutShort) {
+        return Failure{Quoted(inputPath) + " ends before " + HexText(size) +
+                       " bytes are decoded: the stream is cut short"};
+    }
+    return SaveAndReport(decoded, command.Positional(1), input->Size());
 }
 
-void RunLzhEncode(const ParsedCommand& command) {
-    const std::string& inputPath = command.Positional(0);
-    const std::string& outputPath = command.Positional(1);
-    ByteStream input = OpenInputFile(inputPath);
-    const std::uint32_t size = InputSize(input, inputPath);
-
+Status RunLzhEncode(const ParsedCommand& command) {
+    const Result<CompressionInput> input = ReadCompressionInput(command.Positional(0));
+    if (!input) {
+        return input.Error();
+    }
+    ByteStream source = ByteStream::CreateMemoryCopy(input->bytes);
     ByteStream encoded = ByteStream::CreateMemory();
-    LzhEncode(input, encoded, size);
-    if (input.Failed()) {
-        throw CommandError(input.ErrorText());
-    }
-    SaveOutputFile(encoded, outputPath);
-    ReportWritten(outputPath, encoded.Size(), size);
+    LzhEncode(source, encoded, static_cast<std::uint32_t>(input->bytes.size()));
+    return SaveAndReport(encoded, command.Positional(1), input->bytes.size());
 }
 
-void RunRleDecode(const ParsedCommand& command) {
+Status RunRleDecode(const ParsedCommand& command) {
     const std::string& inputPath = command.Positional(0);
-    const std::string& outputPath = command.Positional(1);
-    ByteStream input = OpenInputFile(inputPath);
-    const std::optional<std::uint32_t> header = ReadBigEndian32(input);
+    Result<ByteStream> input = OpenInputFile(inputPath);
+    if (!input) {
+        return input.Error();
+    }
+    const std::optional<std::uint32_t> header = ReadBigEndian32(*input);
     if (!header) {
-        throw CommandError("'" + inputPath + "' is too short to hold an RLE block header");
+        return Failure{Quoted(inputPath) + " is too short to hold an RLE block header"};
     }
-    CheckDecodedSize(*header, "'" + inputPath + "'");
-    input.Seek(0, SeekOrigin::Start);
-
-    ByteStream decoded = ByteStream::CreateMemory(*header);
-    const RleDecodeResult result = RleDecode(input, decoded);
-    if (input.Failed()) {
-        throw CommandError(input.ErrorText());
+    input->Seek(0, SeekOrigin::Start);
+    ByteStream decoded = ByteStream::CreateMemory();
+    const RleDecodeResult result = RleDecode(*input, decoded, MaxDecodedSize);
+    if (input->Failed()) {
+        return Failure{input->ErrorText()};
     }
-    if (result == RleDecodeResult::CutShort) {
-        throw CommandError("'" + inputPath + "' ends before its decoded size " + HexText(*header) +
-                           " is reached: the block is cut short");
+    switch (result) {
+    case RleDecodeResult::TooLarge:
+        return Failure{Quoted(inputPath) + ": its decoded size is " + TooLargeForABlock(*header)};
+    case RleDecodeResult::CutShort:
+        return Failure{Quoted(inputPath) + " ends before its decoded size " + HexText(*header) +
+                       " is reached: the block is cut short"};
+    case RleDecodeResult::Complete:
+        break;
     }
-    SaveOutputFile(decoded, outputPath);
-    ReportWritten(outputPath, decoded.Size(), input.Position());
+    return SaveAndReport(decoded, command.Positional(1), input->Position());
 }
 
-void RunRleEncode(const ParsedCommand& command) {
-    const std::string& inputPath = command.Positional(0);
-    const std::string& outputPath = command.Positional(1);
-    ByteStream input = OpenInputFile(inputPath);
-    const std::uint32_t size = InputSize(input, inputPath);
-
-    std::string notice;
+Status RunRleEncode(const ParsedCommand& command) {
+    const Result<CompressionInput> input = ReadCompressionInput(command.Positional(0));
+    if (!input) {
+        return input.Error();
+    }
+    ByteStream source = ByteStream::CreateMemoryCopy(input->bytes);
     ByteStream encoded = ByteStream::CreateMemory();
-    RleEncodeResult result = RleEncodeResult::Complete;
-    {
-        const ScopedNoticeSink sink(
-            [&notice](const std::string&, const std::string& text) { notice = text; });
-        result = RleEncode(input, encoded, size);
+    const RleEncodeResult result =
+        RleEncode(source, encoded, static_cast<std::uint32_t>(input->bytes.size()));
+    if (!result.Complete()) {
+        return Failure{UncodableRunText(input->name, result.uncodableRepeat) +
+                       "; nothing was written"};
     }
-    if (input.Failed()) {
-        throw CommandError(input.ErrorText());
+    const Status saved = SaveAndReport(encoded, command.Positional(1), input->bytes.size());
+    if (saved) {
+        WarnOfAnRleTail(input->name, input->bytes.size());
     }
-    if (result == RleEncodeResult::UnsupportedRun) {
-        throw CommandError(
-            "'" + inputPath + "': " + notice +
-            " (no run code holds more than 131072 equal nibbles); nothing was written");
-    }
-    SaveOutputFile(encoded, outputPath);
-    ReportWritten(outputPath, encoded.Size(), size);
+    return saved;
 }
 
 } // namespace halvex::cli

@@ -5,9 +5,9 @@
 
 namespace halvex::cli {
 
-void RunLzhDecode(const ParsedCommand& command);
-void RunLzhEncode(const ParsedCommand& command);
-void RunRleDecode(const ParsedCommand& command);
-void RunRleEncode(const ParsedCommand& command);
+Status RunLzhDecode(const ParsedCommand& command);
+Status RunLzhEncode(const ParsedCommand& command);
+Status RunRleDecode(const ParsedCommand& command);
+Status RunRleEncode(const ParsedCommand& command);
 
 } // namespace halvex::cli

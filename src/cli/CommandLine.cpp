@@ -6,15 +6,18 @@
 
 namespace halvex::cli {
 
-ParsedCommand::ParsedCommand(const CommandSpec& shape, std::span<const std::string> arguments) {
+Result<ParsedCommand> ParsedCommand::Parse(const CommandSpec& shape,
+                                           std::span<const std::string> arguments) {
+    ParsedCommand parsed;
+    std::vector<std::string_view> given;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
-            wantsHelp_ = true;
-            return;
+            parsed.wantsHelp_ = true;
+            return parsed;
         }
         if (!argument.starts_with("--")) {
-            positionals_.push_back(argument);
+            parsed.positionals_.push_back(argument);
             continue;
         }
         const std::string name = argument.substr(2);
@@ -22,53 +25,65 @@ ParsedCommand::ParsedCommand(const CommandSpec& shape, std::span<const std::stri
             std::find_if(shape.options.begin(), shape.options.end(),
                          [&](const OptionSpec& known) { return known.name == name; });
         if (option == shape.options.end()) {
-            throw UsageError("unknown option '" + argument + "'");
+            return Failure{"unknown option '" + argument + "'"};
         }
-        if (!option->takesValue) {
-            options_[name] = "";
-        } else if (index + 1 < arguments.size()) {
-            options_[name] = arguments[++index];
-        } else {
-            throw UsageError("option '" + argument + "' needs a value");
+        if (std::find(given.begin(), given.end(), option->name) != given.end()) {
+            return Failure{"option '" + argument + "' is given twice"};
+        }
+        given.push_back(option->name);
+        if (option->kind == OptionKind::Flag) {
+            parsed.texts_[name] = "";
+            continue;
+        }
+        if (index + 1 == arguments.size()) {
+            return Failure{"option '" + argument + "' needs a value"};
+        }
+        const std::string& value = arguments[++index];
+        if (option->kind == OptionKind::Text) {
+            parsed.texts_[name] = value;
+            continue;
+        }
+        const std::optional<std::uint32_t> number = ParseHexNumber(value);
+        if (!number) {
+            return Failure{argument + " wants a hexadecimal number of at most 32 bits, not '" +
+                           value + "'"};
+        }
+        parsed.numbers_[name] = *number;
+    }
+    for (const OptionSpec& option : shape.options) {
+        if (option.required && std::find(given.begin(), given.end(), option.name) == given.end()) {
+            return Failure{"option --" + std::string(option.name) + " is required"};
         }
     }
-    if (positionals_.size() != shape.positionalCount) {
-        throw UsageError("expected " + std::to_string(shape.positionalCount) +
-                         " file arguments, got " + std::to_string(positionals_.size()));
+    if (parsed.positionals_.size() != shape.positionalCount) {
+        return Failure{"expected " + std::to_string(shape.positionalCount) +
+                       " file arguments, got " + std::to_string(parsed.positionals_.size())};
     }
+    return parsed;
 }
 
 bool ParsedCommand::Flag(std::string_view name) const {
-    return options_.contains(name);
+    return texts_.contains(name);
 }
 
-std::optional<std::string> ParsedCommand::OptionalText(std::string_view name) const {
-    const auto found = options_.find(name);
-    if (found == options_.end()) {
+std::uint32_t ParsedCommand::Hex(std::string_view name) const {
+    return numbers_.find(name)->second;
+}
+
+std::optional<std::uint32_t> ParsedCommand::OptionalHex(std::string_view name) const {
+    const auto found = numbers_.find(name);
+    if (found == numbers_.end()) {
         return std::nullopt;
     }
     return found->second;
 }
 
-std::optional<std::uint32_t> ParsedCommand::OptionalHexOption(std::string_view name) const {
-    const std::optional<std::string> text = OptionalText(name);
-    if (!text) {
+std::optional<std::string> ParsedCommand::OptionalText(std::string_view name) const {
+    const auto found = texts_.find(name);
+    if (found == texts_.end()) {
         return std::nullopt;
     }
-    const std::optional<std::uint32_t> value = ParseHexNumber(*text);
-    if (!value) {
-        throw UsageError("--" + std::string(name) +
-                         " wants a hexadecimal number of at most 32 bits, not '" + *text + "'");
-    }
-    return value;
-}
-
-std::uint32_t ParsedCommand::HexOption(std::string_view name) const {
-    const std::optional<std::uint32_t> value = OptionalHexOption(name);
-    if (!value) {
-        throw UsageError("option --" + std::string(name) + " is required");
-    }
-    return *value;
+    return found->second;
 }
 
 std::string CommandUsage(const CommandSpec& shape) {

@@ -1,9 +1,9 @@
 #include "RomCommands.h"
 
 #include "CliFiles.h"
-#include "uCompression/Notice.h"
-#include "uMain/rom/GraphicsTable.h"
+#include "uCompression/FileSave.h"
 #include "uMain/hex/HexNumber.h"
+#include "uMain/rom/GraphicsTable.h"
 #include "uMain/rom/RomOperations.h"
 #include "uMain/tiles/TilePng.h"
 
@@ -14,110 +14,140 @@ namespace halvex::cli {
 
 namespace {
 
-// Keeps the picture of the decoded bytes when --png asks for one; it is saved after the decoded
-// file.
-class PictureRequest {
-public:
-    explicit PictureRequest(std::optional<std::string> path) : path_(std::move(path)) {}
-
-    DecodedBlockViewer Viewer() {
-        if (!path_) {
-            return nullptr;
-        }
-        return [this](ByteStream& decoded) { rows_ = ArrangeTileRows(decoded); };
+// The decoded file, then its picture when --png asks for one.
+Status SaveExtracted(ByteStream& decoded, const std::string& outputPath,
+                     const std::optional<std::string>& picturePath) {
+    if (const Status saved = SaveToFile(decoded, outputPath); !saved) {
+        return saved;
     }
-
-    void Save(const std::string& outputPath) const {
-        if (!path_) {
-            return;
-        }
-        if (rows_.height == 0) {
-            throw CommandError("'" + outputPath + "' was written, but the block is empty: '" +
-                               *path_ + "' would have no tiles, so it was not written");
-        }
-        const std::vector<std::uint8_t> png = EncodeTilePng(rows_);
-        ByteStream picture = ByteStream::CreateMemory(png.size());
-        picture.Write(png.data(), png.size());
-        SaveOutputFile(picture, *path_);
+    if (!picturePath) {
+        return {};
     }
-
-private:
-    std::optional<std::string> path_;
-    TileRows rows_;
-};
-
-OverwriteQuestion AnswerFrom(bool force) {
-    return [force](const std::string&) { return force; };
+    const TileRows rows = ArrangeTileRows(decoded);
+    if (rows.height == 0) {
+        return Failure{Quoted(outputPath) + " was written, but the block is empty: " +
+                       Quoted(*picturePath) + " would have no tiles, so it was not written"};
+    }
+    const std::vector<std::uint8_t> png = EncodeTilePng(rows);
+    ByteStream picture = ByteStream::CreateMemoryCopy(png);
+    return SaveToFile(picture, *picturePath);
 }
 
-void Require(const OperationResult& result) {
-    if (result.status == OperationStatus::Declined) {
-        throw CommandError(result.message + " (--force writes it anyway)");
+// The outputs of an extract, checked before the ROM is read.
+Status CheckExtractOutputs(const ParsedCommand& command) {
+    std::vector<std::string> outputs = {command.Positional(1)};
+    if (const std::optional<std::string> picture = command.OptionalText("png")) {
+        outputs.push_back(*picture);
     }
-    if (!result.Succeeded()) {
-        throw CommandError(result.message);
+    return CheckOutputs(command.Positional(0), outputs);
+}
+
+// What the window asks, --force answers Yes to beforehand.
+Status Written(const Result<Compression>& compression) {
+    if (!compression) {
+        return compression.Error();
     }
+    if (const std::optional<CompressionQuestion>& question = compression->question) {
+        return Failure{question->refusal + (question->asks == Consent::CreateRom
+                                                ? " (--force creates it)"
+                                                : " (--force writes it anyway)")};
+    }
+    return {};
+}
+
+CompressionAnswers AnswersOf(const ParsedCommand& command) {
+    return command.Flag("force") ? CompressionAnswers::All() : CompressionAnswers{};
 }
 
 } // namespace
 
-void RunLzhList(const ParsedCommand& command) {
-    const std::string& romPath = command.Positional(0);
-    const std::uint32_t table = command.HexOption("table");
-    const std::optional<std::uint32_t> count = command.OptionalHexOption("count");
-    ByteStream rom = OpenInputFile(romPath);
+Status RunLzhList(const ParsedCommand& command) {
+    const std::uint32_t table = command.Hex("table");
+    const std::optional<std::uint32_t> count = command.OptionalHex("count");
+    Result<ByteStream> rom = OpenInputFile(command.Positional(0));
+    if (!rom) {
+        return rom.Error();
+    }
 
     std::printf("%-10s %-12s %-12s %-12s %-12s %s\n", "index", "data offset", "block", "decoded",
                 "encoded", "state");
     for (std::uint32_t index = 0; !count || index < *count; ++index) {
-        const std::optional<EntryInspection> inspection =
-            InspectGraphicsTableEntry(rom, table, index);
-        if (!inspection) {
+        const std::optional<GraphicsTableEntry> entry = ReadGraphicsTableEntry(*rom, table, index);
+        if (!entry) {
             break;
         }
-        const GraphicsTableEntry& entry = inspection->entry;
+        std::string problem;
+        if (const Result<GraphicsTableEntry> sound =
+                ReadSoundGraphicsTableEntry(*rom, table, index);
+            !sound) {
+            problem = sound.Error().message;
+        } else if (const Result<DecodedEntryBlock> decoded =
+                       DecodeGraphicsTableBlock(*rom, table, *entry);
+                   !decoded) {
+            problem = decoded.Error().message;
+        } else if (decoded->encodedLength != entry->encodedSize) {
+            problem =
+                "decoding uses " + HexText(decoded->encodedLength) + " bytes, not the encoded size";
+        }
         std::printf("%-10s %-12s %-12s %-12s %-12s %s\n", HexText(index).c_str(),
-                    HexText(entry.dataOffset).c_str(), HexText(inspection->blockPosition).c_str(),
-                    HexText(entry.decodedSize).c_str(), HexText(entry.encodedSize).c_str(),
-                    inspection->problem.empty() ? "sound"
-                                                : ("not sound: " + inspection->problem).c_str());
+                    HexText(entry->dataOffset).c_str(),
+                    HexText(BlockPosition(table, *entry)).c_str(),
+                    HexText(entry->decodedSize).c_str(), HexText(entry->encodedSize).c_str(),
+                    problem.empty() ? "sound" : ("not sound: " + problem).c_str());
         // Without a count the table ends where its entries stop making sense.
-        if (!count && !inspection->problem.empty()) {
+        if (!count && !problem.empty()) {
             break;
         }
     }
-    if (rom.Failed()) {
-        throw CommandError(rom.ErrorText());
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
     }
+    return {};
 }
 
-void RunLzhExtract(const ParsedCommand& command) {
-    const std::string& outputPath = command.Positional(1);
-    PictureRequest picture(command.OptionalText("png"));
-    Require(LzhDecompressFromRom(command.Positional(0), command.HexOption("table"),
-                                 command.HexOption("index"), outputPath, picture.Viewer()));
-    picture.Save(outputPath);
+Status RunLzhExtract(const ParsedCommand& command) {
+    if (const Status outputs = CheckExtractOutputs(command); !outputs) {
+        return outputs;
+    }
+    Result<ByteStream> decoded =
+        LzhDecompressFromRom(command.Positional(0), command.Hex("table"), command.Hex("index"));
+    if (!decoded) {
+        return decoded.Error();
+    }
+    return SaveExtracted(*decoded, command.Positional(1), command.OptionalText("png"));
 }
 
-void RunLzhInsert(const ParsedCommand& command) {
-    Require(LzhCompressIntoRom(command.Positional(1), command.HexOption("table"),
-                               command.HexOption("index"), command.Positional(0),
-                               AnswerFrom(command.Flag("force"))));
+Status RunLzhInsert(const ParsedCommand& command) {
+    const Result<CompressionInput> input = ReadCompressionInput(command.Positional(1));
+    if (!input) {
+        return input.Error();
+    }
+    return Written(LzhCompressIntoRom(*input, command.Hex("table"), command.Hex("index"),
+                                      command.Positional(0), AnswersOf(command)));
 }
 
-void RunRleExtract(const ParsedCommand& command) {
-    const std::string& outputPath = command.Positional(1);
-    PictureRequest picture(command.OptionalText("png"));
-    Require(RleDecompressFromRom(command.Positional(0), command.HexOption("offset"), outputPath,
-                                 picture.Viewer()));
-    picture.Save(outputPath);
+Status RunRleExtract(const ParsedCommand& command) {
+    if (const Status outputs = CheckExtractOutputs(command); !outputs) {
+        return outputs;
+    }
+    Result<ByteStream> decoded = RleDecompressFromRom(command.Positional(0), command.Hex("offset"));
+    if (!decoded) {
+        return decoded.Error();
+    }
+    return SaveExtracted(*decoded, command.Positional(1), command.OptionalText("png"));
 }
 
-void RunRleInsert(const ParsedCommand& command) {
-    // The encoder's own notice is part of the error line, not a line of its own.
-    const ScopedNoticeSink quiet([](const std::string&, const std::string&) {});
-    Require(RleCompressIntoRom(command.Positional(1), command.HexOption("offset"),
-                               command.Positional(0), AnswerFrom(command.Flag("force"))));
+Status RunRleInsert(const ParsedCommand& command) {
+    const Result<CompressionInput> input = ReadCompressionInput(command.Positional(1));
+    if (!input) {
+        return input.Error();
+    }
+    const Status written = Written(RleCompressIntoRom(*input, command.Hex("offset"),
+                                                      command.Positional(0), AnswersOf(command)));
+    if (written) {
+        WarnOfAnRleTail(input->name, input->bytes.size());
+    }
+    return written;
 }
 
 } // namespace halvex::cli

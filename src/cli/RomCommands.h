@@ -5,10 +5,10 @@
 
 namespace halvex::cli {
 
-void RunLzhList(const ParsedCommand& command);
-void RunLzhExtract(const ParsedCommand& command);
-void RunLzhInsert(const ParsedCommand& command);
-void RunRleExtract(const ParsedCommand& command);
-void RunRleInsert(const ParsedCommand& command);
+Status RunLzhList(const ParsedCommand& command);
+Status RunLzhExtract(const ParsedCommand& command);
+Status RunLzhInsert(const ParsedCommand& command);
+Status RunRleExtract(const ParsedCommand& command);
+Status RunRleInsert(const ParsedCommand& command);
 
 } // namespace halvex::cli

@@ -4,9 +4,11 @@
 #include "RomCommands.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
+using namespace halvex;
 using namespace halvex::cli;
 
 namespace {
@@ -24,14 +26,16 @@ const std::vector<CommandSpec>& Commands() {
          "decodes within it, and uses exactly the encoded size). Lists N entries, or without\n"
          "--count up to the first entry that is not sound; stops at the end of the ROM.",
          1,
-         {{"table", true}, {"count", true}},
+         {{"table", OptionKind::Hex, true}, {"count", OptionKind::Hex}},
          RunLzhList},
         {"lzh extract",
          "ROM --table T --index I OUT [--png FILE]",
          "Decodes the block of entry I of the graphics table at T into OUT, and with --png\n"
          "draws its tiles into FILE. The ROM is not changed.",
          2,
-         {{"table", true}, {"index", true}, {"png", true}},
+         {{"table", OptionKind::Hex, true},
+          {"index", OptionKind::Hex, true},
+          {"png", OptionKind::Text}},
          RunLzhExtract},
         {"lzh insert",
          "ROM --table T --index I IN [--force]",
@@ -39,29 +43,32 @@ const std::vector<CommandSpec>& Commands() {
          "offset, and sets the entry's sizes. A block longer than the one it replaces would\n"
          "overwrite what follows it: refused unless --force.",
          2,
-         {{"table", true}, {"index", true}, {"force", false}},
+         {{"table", OptionKind::Hex, true},
+          {"index", OptionKind::Hex, true},
+          {"force", OptionKind::Flag}},
          RunLzhInsert},
         {"rle extract",
          "ROM --offset P OUT [--png FILE]",
          "Decodes the RLE block at P into OUT, and with --png draws its tiles into FILE. The\n"
          "ROM is not changed.",
          2,
-         {{"offset", true}, {"png", true}},
+         {{"offset", OptionKind::Hex, true}, {"png", OptionKind::Text}},
          RunRleExtract},
         {"rle insert",
          "ROM --offset P IN [--force]",
          "Encodes IN as an RLE block written at P; no other byte of the ROM changes. A block\n"
          "longer than the one now at P would overwrite what follows it: refused unless --force.\n"
-         "A ROM that does not exist is made, zero up to P.",
+         "A ROM that does not exist counts as empty: it is made with the block at 0, or with\n"
+         "--force at P, zero before it. No ROM grows beyond 16 MiB.",
          2,
-         {{"offset", true}, {"force", false}},
+         {{"offset", OptionKind::Hex, true}, {"force", OptionKind::Flag}},
          RunRleInsert},
         {"lzh decode",
          "IN OUT --size N",
          "Decodes the LZH stream in IN into OUT. N is the decoded size; the last match is\n"
          "written whole, so OUT may be up to 59 bytes longer.",
          2,
-         {{"size", true}},
+         {{"size", OptionKind::Hex, true}},
          RunLzhDecode},
         {"lzh encode",
          "IN OUT",
@@ -96,6 +103,16 @@ void PrintProgramHelp(std::FILE* to) {
                      "describes one command.\n");
 }
 
+// Memory running out is one more failure, told in one line like the others.
+Status RunCommand(const CommandSpec& command, const ParsedCommand& parsed) {
+    try {
+        return command.run(parsed);
+    } catch (const std::bad_alloc&) {
+        return Failure{"there is not enough memory for '" + std::string(command.words) +
+                       "'; no file was changed"};
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,23 +127,24 @@ int main(int argc, char** argv) {
         if (command.words != words) {
             continue;
         }
-        try {
-            const ParsedCommand parsed(command, std::span(arguments).subspan(2));
-            if (parsed.WantsHelp()) {
-                std::printf("%s\n\n%s\n", CommandUsage(command).c_str(),
-                            std::string(command.help).c_str());
-                return ExitSuccess;
-            }
-            command.run(parsed);
-            return ExitSuccess;
-        } catch (const UsageError& error) {
-            std::fprintf(stderr, "halvex-cli %s: %s\n%s\n", words.c_str(), error.what(),
-                         CommandUsage(command).c_str());
+        const Result<ParsedCommand> parsed =
+            ParsedCommand::Parse(command, std::span(arguments).subspan(2));
+        if (!parsed) {
+            std::fprintf(stderr, "halvex-cli %s: %s\n%s\n", words.c_str(),
+                         parsed.Error().message.c_str(), CommandUsage(command).c_str());
             return ExitUsage;
-        } catch (const CommandError& error) {
-            std::fprintf(stderr, "halvex-cli: %s\n", error.what());
+        }
+        if (parsed->WantsHelp()) {
+            std::printf("%s\n\n%s\n", CommandUsage(command).c_str(),
+                        std::string(command.help).c_str());
+            return ExitSuccess;
+        }
+        const Status done = RunCommand(command, *parsed);
+        if (!done) {
+            std::fprintf(stderr, "halvex-cli: %s\n", done.Error().message.c_str());
             return ExitError;
         }
+        return ExitSuccess;
     }
     std::fprintf(stderr, "halvex-cli: unknown command '%s'; see 'halvex-cli --help'\n",
                  words.c_str());

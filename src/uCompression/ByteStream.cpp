@@ -51,6 +51,13 @@ ByteStream ByteStream::CreateMemory(std::size_t reserve) {
     return stream;
 }
 
+ByteStream ByteStream::CreateMemoryCopy(std::span<const std::uint8_t> bytes) {
+    ByteStream stream(Kind::Memory, "memory");
+    stream.buffer_.assign(bytes.begin(), bytes.end());
+    stream.end_ = stream.writeLimit_ = bytes.size();
+    return stream;
+}
+
 ByteStream::ByteStream(ByteStream&& other) noexcept
     : kind_(std::exchange(other.kind_, Kind::Memory)), path_(std::exchange(other.path_, "memory")),
       file_(std::move(other.file_)), buffer_(std::exchange(other.buffer_, {})),

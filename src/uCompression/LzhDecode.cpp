@@ -1,5 +1,6 @@
 #include "LzhDecode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace halvex {
@@ -56,12 +57,13 @@ int DecodeMatchOffset(LzhState& state, ByteStream& input) {
     return high * 64 + (bits & 63);
 }
 
-std::uint64_t LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size) {
+LzhDecodeResult LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size) {
     LzhState state;
     ResetLzhState(state);
     if (size == 0) {
-        return 0;
+        return {0, false};
     }
+    const std::uint64_t available = input.Size() - std::min(input.Size(), input.Position());
     InitHuffmanModel(state);
     std::memset(state.Ring, ' ', RingStart);
 
@@ -90,7 +92,8 @@ std::uint64_t LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t siz
         }
     }
     // Whole bytes still in the buffer were taken in ahead of need.
-    return state.InBytesTaken - state.InBitCount / 8;
+    const std::uint64_t used = state.InBytesTaken - state.InBitCount / 8;
+    return {used, used > available};
 }
 
 } // namespace halvex

@@ -7,11 +7,17 @@
 
 namespace halvex {
 
+// A last match is written whole, so decoding may write this many bytes past the size asked for.
+constexpr std::uint32_t LzhDecodeOverrun = MaxMatch - 1;
+
+struct LzhDecodeResult {
+    std::uint64_t inputBytesUsed; // input bytes whose bits the decoding used
+    bool cutShort;                // the input ended before `size` bytes were decoded
+};
+
 // Decodes the LZH stream at input's position into output until at least size bytes are written
-// (a last match is written whole, so up to 59 more). Missing input reads as zero bits.
-// Returns the number of input bytes that hold the bits the decoding used; more than the input
-// held means the stream was cut short. Nothing else is reported.
-std::uint64_t LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size);
+// (up to LzhDecodeOverrun more).
+LzhDecodeResult LzhDecode(ByteStream& input, ByteStream& output, std::uint32_t size);
 
 // The decoding steps, on a state that InitHuffmanModel has prepared.
 int ReadBit(LzhState& state, ByteStream& input);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -44,5 +45,13 @@ private:
 };
 
 using Status = Result<void>;
+
+// A file name as messages show it: in single quotes.
+inline std::string Quoted(std::string_view name) {
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted.append(1, '\'').append(name).append(1, '\'');
+    return quoted;
+}
 
 } // namespace halvex

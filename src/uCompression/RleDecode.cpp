@@ -36,10 +36,13 @@ bool ReadRepeatCount(ByteStream& input, unsigned countCode, std::uint32_t& repea
 
 } // namespace
 
-RleDecodeResult RleDecode(ByteStream& input, ByteStream& output) {
+RleDecodeResult RleDecode(ByteStream& input, ByteStream& output, std::uint32_t maxSize) {
     const std::optional<std::uint32_t> size = ReadBigEndian32(input);
     if (!size) {
         return RleDecodeResult::CutShort;
+    }
+    if (*size > maxSize) {
+        return RleDecodeResult::TooLarge;
     }
     std::uint32_t wordsLeft = *size >> 2;
     if (wordsLeft == 0) {

@@ -1,16 +1,13 @@
 #include "RleEncode.h"
 
 #include "ByteOrder.h"
-#include "Notice.h"
 #include "NumberHelpers.h"
-
-#include <string>
 
 namespace halvex {
 
 namespace {
 
-constexpr std::uint64_t LongestRepeat = 131071; // C = 15 with FF FF
+constexpr std::uint64_t LongestRepeat = LongestRleRun - 1; // C = 15 with FF FF
 
 // Writes the shortest run code for repeat count N of nibble value; false when none can hold it.
 inline bool WriteRunCode(ByteStream& output, std::uint8_t value, std::uint64_t repeat) {
@@ -38,7 +35,7 @@ RleEncodeResult RleEncode(ByteStream& input, ByteStream& output, std::uint32_t c
     input.Seek(0, SeekOrigin::Start);
 
     // Runs are cut on the fly: the current one is value repeated length times.
-    RleEncodeResult result = RleEncodeResult::Complete;
+    RleEncodeResult result;
     std::uint8_t value = 0;
     std::uint64_t length = 0;
     const auto addNibble = [&](std::uint8_t nibble) {
@@ -53,7 +50,8 @@ RleEncodeResult RleEncode(ByteStream& input, ByteStream& output, std::uint32_t c
         length = 1;
         return true;
     };
-    for (std::uint32_t read = 0; read < count; ++read) {
+    bool coded = true;
+    for (std::uint32_t read = 0; coded && read < count; ++read) {
         std::uint8_t byte = 0;
         input.ReadByte(byte);
         if (read == 0) {
@@ -63,17 +61,12 @@ RleEncodeResult RleEncode(ByteStream& input, ByteStream& output, std::uint32_t c
             addNibble(NibbleOf(byte, true));
         } else if (byte == value * 0x11) {
             length += 2;
-        } else if (!addNibble(NibbleOf(byte, false)) || !addNibble(NibbleOf(byte, true))) {
-            result = RleEncodeResult::UnsupportedRun;
-            break;
+        } else {
+            coded = addNibble(NibbleOf(byte, false)) && addNibble(NibbleOf(byte, true));
         }
     }
-    if (result == RleEncodeResult::Complete && length != 0 &&
-        !WriteRunCode(output, value, length - 1)) {
-        result = RleEncodeResult::UnsupportedRun;
-    }
-    if (result == RleEncodeResult::UnsupportedRun) {
-        ShowErrorNotice("Error", "Unsupported repeat count: " + std::to_string(length - 1));
+    if (!coded || (length != 0 && !WriteRunCode(output, value, length - 1))) {
+        result.uncodableRepeat = length - 1;
     }
 
     output.Seek(0, SeekOrigin::Start);

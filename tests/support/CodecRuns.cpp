@@ -2,6 +2,7 @@
 
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
+#include "uMain/rom/BlockLimits.h"
 
 namespace halvex::samples {
 
@@ -11,10 +12,7 @@ Bytes ContentOf(const ByteStream& memory) {
 }
 
 ByteStream MemoryStreamOf(const Bytes& bytes) {
-    ByteStream stream = ByteStream::CreateMemory(bytes.size());
-    stream.Write(bytes.data(), bytes.size());
-    stream.Seek(0, SeekOrigin::Start);
-    return stream;
+    return ByteStream::CreateMemoryCopy(bytes);
 }
 
 Bytes RomWithOneEntry(std::uint32_t dataOffset, std::uint32_t decodedSize,
@@ -60,7 +58,7 @@ RleEncoding RleEncoded(const Bytes& input) {
 RleDecoding RleDecoded(const Bytes& block) {
     ByteStream source = MemoryStreamOf(block);
     ByteStream target = ByteStream::CreateMemory();
-    const RleDecodeResult result = RleDecode(source, target);
+    const RleDecodeResult result = RleDecode(source, target, MaxDecodedSize);
     return {ContentOf(target), result, source.Position()};
 }
 

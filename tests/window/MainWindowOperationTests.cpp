@@ -5,6 +5,9 @@
 #include "TempFolder.h"
 #include "uMain/tiles/TileImage.h"
 
+#include <filesystem>
+#include <functional>
+
 namespace halvex::uitest {
 namespace {
 
@@ -120,42 +123,60 @@ TEST_F(MainWindowOperations, ALongerLzhBlockIsWrittenOnlyAfterAYes) {
     EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
 }
 
-TEST_F(MainWindowOperations, RleButtonsDecompressTheBlockAndConfirmItsCompression) {
+// The RLE page confirms every compression, and only once the new block is whole on disk: the
+// block as it was, and one that changes the ROM.
+TEST_F(MainWindowOperations, RleCompressionIsConfirmedOnceTheBlockIsOnDisk) {
     const Bytes before = Rom();
+    const std::pair<const char*, Bytes> inputs[] = {
+        {"the block as it is", demo::RleArt()},
+        {"a smaller block", Bytes(64, 0x11)},
+    };
     MainWindow& window = StartOnRleBlock();
-    Click(*window.RleDecompressButton);
-    EXPECT_EQ(folder.ReadFile("out.bin"), demo::RleArt());
-    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+    for (const auto& [name, input] : inputs) {
+        folder.WriteFile("rom.bin", before);
+        folder.WriteFile("in.bin", input);
+        Choose(*window.RleCompInBrowse, Path("in.bin"));
+        Bytes romWhenConfirmed;
+        dialogs.WhenMessageBoxShows([&](const MessageBoxCall&) { romWhenConfirmed = Rom(); });
+        const std::size_t shown = dialogs.MessageBoxes().size();
+        Click(*window.RleCompressButton);
+        ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 1) << name;
+        const MessageBoxCall& confirmation = dialogs.MessageBoxes().back();
+        ExpectBox(confirmation, window.Window.Handle(), "Information",
+                  MB_ICONINFORMATION | MB_TOPMOST | MB_OK);
+        EXPECT_EQ(confirmation.text, "Succesfully Compressed!") << name;
+        EXPECT_EQ(romWhenConfirmed, Rom()) << name << ": the ROM is whole on disk by then";
 
-    Bytes romWhenConfirmed;
-    dialogs.WhenMessageBoxShows([&](const MessageBoxCall&) { romWhenConfirmed = Rom(); });
-    Click(*window.RleCompressButton);
-    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
-    const MessageBoxCall& confirmation = dialogs.MessageBoxes()[0];
-    ExpectBox(confirmation, window.Window.Handle(), "Information",
-              MB_ICONINFORMATION | MB_TOPMOST | MB_OK);
-    EXPECT_EQ(confirmation.text, "Succesfully Compressed!");
-    EXPECT_EQ(romWhenConfirmed, before) << "the ROM is whole on disk when the box shows";
+        // The input is the decompression's output too: the block comes back out as it went in.
+        Click(*window.RleDecompressButton);
+        EXPECT_EQ(folder.ReadFile("in.bin"), input) << name;
+    }
+    EXPECT_NE(Rom(), before);
 }
 
-TEST_F(MainWindowOperations, RleConfirmationComesAfterTheNewBlockIsOnDisk) {
-    const Bytes before = Rom();
-    const Bytes smaller(64, 0x11);
-    folder.WriteFile("smaller.bin", smaller);
-    MainWindow& window = StartOnRleBlock();
-    Choose(*window.RleCompInBrowse, Path("smaller.bin"));
-    Bytes romWhenConfirmed;
-    dialogs.WhenMessageBoxShows([&](const MessageBoxCall&) { romWhenConfirmed = Rom(); });
-    Click(*window.RleCompressButton);
-    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MessageBoxes()[0].caption, "Information");
-    EXPECT_NE(Rom(), before);
-    EXPECT_EQ(romWhenConfirmed, Rom());
+TEST_F(MainWindowOperations, AMissingRomIsMadeWithTheBlockPastItsStartOnlyAfterAYes) {
+    folder.WriteFile("in.bin", {0x12, 0x34, 0x56, 0x78});
+    MainWindow& window = Start();
+    SelectTab(*window.CodecTabs, 1);
+    SelectTab(*window.RleTabs, 1);
+    Type(*window.RleOffsetEdit, "100");
+    Type(*window.RleCompInEdit, Path("in.bin"));
+    Type(*window.RleCompRomEdit, Path("new.bin"));
 
-    // The input is also the output of the decompression now.
-    folder.WriteFile("smaller.bin", {});
-    Click(*window.RleDecompressButton);
-    EXPECT_EQ(folder.ReadFile("smaller.bin"), smaller);
+    dialogs.AnswerMessageBox(IDNO);
+    Click(*window.RleCompressButton);
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u) << "no error after the No";
+    ExpectBox(dialogs.MessageBoxes()[0], window.Window.Handle(), "Confirm", QuestionFlags);
+    EXPECT_EQ(dialogs.MessageBoxes()[0].text,
+              "'" + Path("new.bin") +
+                  "' does not exist. Create it, with the block at position 0x100?");
+    EXPECT_FALSE(std::filesystem::exists(Path("new.bin")));
+
+    dialogs.AnswerMessageBox(IDYES);
+    Click(*window.RleCompressButton);
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 3u);
+    EXPECT_EQ(dialogs.MessageBoxes()[2].caption, "Information");
+    EXPECT_EQ(folder.ReadFile("new.bin").size(), 0x100u + 12);
 }
 
 TEST_F(MainWindowOperations, FailuresShowTheErrorBoxAndChangeNoFile) {
@@ -190,42 +211,54 @@ TEST_F(MainWindowOperations, ARunNoCodeCanHoldIsReportedOnceByTheEncodersOwnBox)
     ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
     const MessageBoxCall& notice = dialogs.MessageBoxes()[0];
     ExpectBox(notice, nullptr, "Error", MB_ICONHAND | MB_TOPMOST | MB_OK);
-    EXPECT_NE(notice.text.find("Unsupported repeat count"), std::string::npos) << notice.text;
+    EXPECT_EQ(notice.text, "Unsupported repeat count: 139999");
     EXPECT_EQ(Rom(), before);
 }
 
+// Enter in a hexadecimal field runs the operation of the page its inner tabs show, whether or
+// not that page's button is enabled; other keys only edit.
 TEST_F(MainWindowOperations, EnterRunsTheOperationOfTheShownPageEvenWithItsButtonDisabled) {
-    MainWindow& window = StartOnLzhEntry("3");
-    ReleaseKey(*window.LzhTableIndexEdit, VK_RETURN);
-    EXPECT_EQ(folder.ReadFile("out.bin"), demo::Entries[3].art()) << "Decompression is shown";
+    struct Page {
+        const char* name;
+        std::function<MainWindow&()> start;
+        ui::Edit* MainWindow::*field;
+        ui::TabControl* MainWindow::*tabs;
+        ui::Edit* MainWindow::*compressionInput;
+        ui::Edit* MainWindow::*compressionRom;
+        ui::Button* MainWindow::*compressButton;
+        Bytes decoded;
+    };
+    const Page pages[] = {
+        {"LZH", [this]() -> MainWindow& { return StartOnLzhEntry("3"); },
+         &MainWindow::LzhTableIndexEdit, &MainWindow::LzhTabs, &MainWindow::LzhCompInEdit,
+         &MainWindow::LzhCompRomEdit, &MainWindow::LzhCompressButton, demo::Entries[3].art()},
+        {"RLE", [this]() -> MainWindow& { return StartOnRleBlock(); }, &MainWindow::RleOffsetEdit,
+         &MainWindow::RleTabs, &MainWindow::RleCompInEdit, &MainWindow::RleCompRomEdit,
+         &MainWindow::RleCompressButton, demo::RleArt()},
+    };
+    for (const Page& page : pages) {
+        MainWindow& window = page.start();
+        const std::size_t shown = dialogs.MessageBoxes().size();
+        ui::Edit& field = *(window.*page.field);
+        ReleaseKey(field, VK_RETURN);
+        EXPECT_EQ(folder.ReadFile("out.bin"), page.decoded) << page.name << ": Decompression shows";
 
-    SelectTab(*window.LzhTabs, 1);
-    window.LzhCompInEdit->SetText("");
-    Type(*window.LzhCompInEdit, "missing-input.bin");
-    window.LzhCompRomEdit->SetText("");
-    ASSERT_FALSE(window.LzhCompressButton->IsEnabled());
-    ReleaseKey(*window.LzhTableOffsetEdit, VK_RETURN);
-    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u) << "the compression ran";
-    EXPECT_NE(dialogs.MessageBoxes()[0].text.find("missing-input.bin"), std::string::npos)
-        << dialogs.MessageBoxes()[0].text;
+        SelectTab(*(window.*page.tabs), 1);
+        (window.*page.compressionInput)->SetText("missing-input.bin");
+        (window.*page.compressionRom)->SetText("");
+        ASSERT_FALSE((window.*page.compressButton)->IsEnabled());
+        ReleaseKey(field, VK_RETURN);
+        ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 1) << page.name << ": compression ran";
+        EXPECT_NE(dialogs.MessageBoxes().back().text.find("missing-input.bin"), std::string::npos)
+            << dialogs.MessageBoxes().back().text;
 
-    Type(*window.LzhTableIndexEdit, "A");
-    ReleaseKey(*window.LzhTableIndexEdit, 'A');
-    ReleaseKey(*window.LzhTableIndexEdit, VK_SPACE);
-    EXPECT_EQ(window.LzhTableIndexEdit->Text(), "3A");
-    EXPECT_EQ(dialogs.MessageBoxes().size(), 1u) << "other keys only edit";
-}
-
-TEST_F(MainWindowOperations, EnterInTheRleOffsetFollowsTheRleTabs) {
-    MainWindow& window = StartOnRleBlock();
-    ReleaseKey(*window.RleOffsetEdit, VK_RETURN);
-    EXPECT_EQ(folder.ReadFile("out.bin"), demo::RleArt());
-    EXPECT_TRUE(dialogs.MessageBoxes().empty());
-
-    SelectTab(*window.RleTabs, 1);
-    ReleaseKey(*window.RleOffsetEdit, VK_RETURN);
-    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MessageBoxes()[0].caption, "Information");
+        const std::string text = field.Text();
+        Type(field, "A");
+        ReleaseKey(field, 'A');
+        ReleaseKey(field, VK_SPACE);
+        EXPECT_EQ(field.Text(), text + "A");
+        EXPECT_EQ(dialogs.MessageBoxes().size(), shown + 1) << page.name << ": other keys edit";
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 namespace halvex {
 
+namespace {
+
+// The value of a digit 0-9, A-F or a-f; nothing for any other character.
 std::optional<unsigned> HexDigitValue(char character) {
     if (character >= '0' && character <= '9') {
         return static_cast<unsigned>(character - '0');
@@ -16,6 +19,8 @@ std::optional<unsigned> HexDigitValue(char character) {
     }
     return std::nullopt;
 }
+
+} // namespace
 
 std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
     if (text.starts_with("0x") || text.starts_with("0X")) {

@@ -8,9 +8,6 @@
 
 namespace halvex {
 
-// The value of a digit 0-9, A-F or a-f; nothing for any other character.
-std::optional<unsigned> HexDigitValue(char character);
-
 // The whole text as one unsigned 32-bit hexadecimal number ("1F", "0x1F", "$1F"); nothing when
 // the text holds anything else or the value does not fit in 32 bits.
 std::optional<std::uint32_t> ParseHexNumber(std::string_view text);

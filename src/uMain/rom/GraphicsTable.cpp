@@ -1,11 +1,23 @@
 #include "GraphicsTable.h"
 
 #include "BlockLimits.h"
-#include "uMain/hex/HexNumber.h"
 #include "uCompression/ByteOrder.h"
 #include "uCompression/LzhDecode.h"
+#include "uMain/hex/HexNumber.h"
 
 namespace halvex {
+
+namespace {
+
+std::string RomEnd(const ByteStream& rom) {
+    return "the end of the ROM (" + HexText(rom.Size()) + " bytes)";
+}
+
+} // namespace
+
+std::string EntryName(std::uint32_t table, std::uint32_t index) {
+    return "entry " + HexText(index) + " of the table at " + HexText(table);
+}
 
 std::optional<GraphicsTableEntry> ReadGraphicsTableEntry(ByteStream& rom, std::uint32_t table,
                                                          std::uint32_t index) {
@@ -26,29 +38,38 @@ std::optional<GraphicsTableEntry> ReadGraphicsTableEntry(ByteStream& rom, std::u
     return GraphicsTableEntry{*dataOffset, *decodedSize, *encodedSize};
 }
 
-std::optional<EntryInspection> InspectGraphicsTableEntry(ByteStream& rom, std::uint32_t table,
-                                                         std::uint32_t index) {
+Result<GraphicsTableEntry> ReadSoundGraphicsTableEntry(ByteStream& rom, std::uint32_t table,
+                                                       std::uint32_t index) {
     const std::optional<GraphicsTableEntry> entry = ReadGraphicsTableEntry(rom, table, index);
     if (!entry) {
-        return std::nullopt;
+        return Failure{"it lies at " + HexText(GraphicsTableEntryPosition(table, index)) +
+                       ", beyond " + RomEnd(rom)};
     }
-    EntryInspection inspection{*entry, BlockPosition(table, *entry), 0, ""};
     if (entry->decodedSize > MaxDecodedSize) {
-        inspection.problem = "decoded size above 16 MiB";
-    } else if (inspection.blockPosition >= rom.Size() && entry->decodedSize != 0) {
-        inspection.problem = "block beyond the end of the ROM";
-    } else {
-        rom.Seek(inspection.blockPosition, SeekOrigin::Start);
-        ByteStream decoded = ByteStream::CreateMemory(entry->decodedSize + MaxMatch);
-        inspection.bytesUsed = LzhDecode(rom, decoded, entry->decodedSize);
-        if (inspection.bytesUsed > rom.Size() - inspection.blockPosition) {
-            inspection.problem = "block runs past the end of the ROM";
-        } else if (inspection.bytesUsed != entry->encodedSize) {
-            inspection.problem =
-                "decoding uses " + HexText(inspection.bytesUsed) + " bytes, not the encoded size";
-        }
+        return Failure{"its decoded size is " + TooLargeForABlock(entry->decodedSize)};
     }
-    return inspection;
+    const std::uint32_t block = BlockPosition(table, *entry);
+    if (block > rom.Size() || (block == rom.Size() && entry->decodedSize != 0)) {
+        return Failure{"its block at " + HexText(block) + " lies beyond " + RomEnd(rom)};
+    }
+    return *entry;
+}
+
+Result<DecodedEntryBlock> DecodeGraphicsTableBlock(ByteStream& rom, std::uint32_t table,
+                                                   const GraphicsTableEntry& entry) {
+    const std::uint32_t block = BlockPosition(table, entry);
+    DecodedEntryBlock decoded{
+        ByteStream::CreateMemory(std::size_t{entry.decodedSize} + LzhDecodeOverrun), 0};
+    if (entry.decodedSize == 0) {
+        return decoded;
+    }
+    rom.Seek(block, SeekOrigin::Start);
+    const LzhDecodeResult result = LzhDecode(rom, decoded.bytes, entry.decodedSize);
+    if (result.cutShort) {
+        return Failure{"its block at " + HexText(block) + " runs past " + RomEnd(rom)};
+    }
+    decoded.encodedLength = result.inputBytesUsed;
+    return decoded;
 }
 
 } // namespace halvex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "uCompression/ByteStream.h"
+#include "uCompression/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,22 +28,28 @@ constexpr std::uint32_t BlockPosition(std::uint32_t table, const GraphicsTableEn
     return table + entry.dataOffset;
 }
 
-// Nothing when the entry does not lie whole inside the ROM.
+// "entry 0x1 of the table at 0x10000"
+std::string EntryName(std::uint32_t table, std::uint32_t index);
+
+// The entry's fields; nothing when it does not lie whole inside the ROM.
 std::optional<GraphicsTableEntry> ReadGraphicsTableEntry(ByteStream& rom, std::uint32_t table,
                                                          std::uint32_t index);
 
-// What an entry says and whether its block can be what it says.
-struct EntryInspection {
-    GraphicsTableEntry entry;
-    std::uint32_t blockPosition;
-    std::uint64_t bytesUsed; // of the block, by decoding it
-    // Empty when the entry is sound: its block lies in the ROM, decodes within it, and the
-    // decoder uses exactly the encoded size.
-    std::string problem;
+// An entry whose fields can be what they say: it lies inside the ROM, its decoded size is within
+// the block limit and its block starts inside the ROM (an empty block may start at its end).
+// The failure is the reason alone ("its block at 0x81000 lies beyond the end of the ROM (0x80000
+// bytes)"), for the caller to put after the entry's and the ROM's names.
+Result<GraphicsTableEntry> ReadSoundGraphicsTableEntry(ByteStream& rom, std::uint32_t table,
+                                                       std::uint32_t index);
+
+struct DecodedEntryBlock {
+    ByteStream bytes;            // a memory stream: the decoded size, or up to 59 bytes more
+    std::uint64_t encodedLength; // the bytes of the ROM that the decoding used
 };
 
-// Nothing when the entry lies outside the ROM.
-std::optional<EntryInspection> InspectGraphicsTableEntry(ByteStream& rom, std::uint32_t table,
-                                                         std::uint32_t index);
+// The block of a sound entry, decoded; the failure (a reason, as above) when it runs past the
+// end of the ROM.
+Result<DecodedEntryBlock> DecodeGraphicsTableBlock(ByteStream& rom, std::uint32_t table,
+                                                   const GraphicsTableEntry& entry);
 
 } // namespace halvex

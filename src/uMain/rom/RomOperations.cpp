@@ -2,133 +2,99 @@
 
 #include "BlockLimits.h"
 #include "GraphicsTable.h"
-#include "uMain/hex/HexNumber.h"
 #include "uCompression/ByteOrder.h"
 #include "uCompression/FileSave.h"
-#include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
 #include "uCompression/NativeFile.h"
 #include "uCompression/RleDecode.h"
 #include "uCompression/RleEncode.h"
+#include "uMain/hex/HexNumber.h"
 
-#include <optional>
+#include <algorithm>
+#include <filesystem>
 
 namespace halvex {
 
 namespace {
 
-// Every check below ends the operation with a message; nothing has been written when it does.
-struct OperationFailure {
-    std::string message;
-};
-
-OperationResult Failure(std::string message) {
-    return {OperationStatus::Failed, std::move(message), false};
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-void RequirePath(const std::string& path, const char* what) {
+Result<ByteStream> OpenForReading(const std::string& path, const char* what) {
     if (path.empty()) {
-        throw OperationFailure{std::string("no ") + what + " is chosen"};
+        return Failure{std::string("no ") + what + " is chosen"};
     }
-}
-
-void RequireNoReadError(const ByteStream& stream) {
-    if (stream.Failed()) {
-        throw OperationFailure{stream.ErrorText()};
-    }
-}
-
-ByteStream OpenForReading(const std::string& path, const char* what) {
-    RequirePath(path, what);
     ByteStream stream = ByteStream::OpenRead(path);
-    RequireNoReadError(stream);
+    if (stream.Failed()) {
+        return Failure{stream.ErrorText()};
+    }
     return stream;
 }
 
-// The decoded bytes go to a file of their own, never over the ROM they came from.
-void RequireOutputApartFromRom(const std::string& outputPath, const std::string& romPath) {
-    RequirePath(outputPath, "output file");
-    if (outputPath == romPath || IsSameFile(outputPath, romPath)) {
-        throw OperationFailure{"the output file " + Quoted(outputPath) +
-                               " is the ROM itself; choose another file"};
+// Two names of one file: the same text, the same file on disk, or one path once links and
+// dots are resolved (for a file that does not exist yet).
+bool SameFile(const std::string& first, const std::string& second) {
+    if (first == second || IsSameFile(first, second)) {
+        return true;
     }
-}
-
-void Save(ByteStream& data, const std::string& path) {
-    if (const Status saved = SaveToFile(data, path); !saved) {
-        throw OperationFailure{saved.Error().message};
-    }
+    std::error_code unknown;
+    const std::filesystem::path one = std::filesystem::weakly_canonical(first, unknown);
+    const std::filesystem::path other = std::filesystem::weakly_canonical(second, unknown);
+    return !unknown && one == other;
 }
 
 // The whole ROM in memory: a compression changes this copy and then replaces the file with it
 // in one step, so a failure at any point leaves the ROM as it was.
-ByteStream LoadWhole(ByteStream& file) {
+Result<ByteStream> LoadWhole(ByteStream& file) {
     ByteStream image = ByteStream::CreateMemory(static_cast<std::size_t>(file.Size()));
     CopyStream(file, image, file.Size());
-    RequireNoReadError(file);
+    if (file.Failed()) {
+        return Failure{file.ErrorText()};
+    }
     return image;
 }
 
-std::uint32_t InputSize(const ByteStream& input, const std::string& path) {
-    if (input.Size() > MaxDecodedSize) {
-        throw OperationFailure{Quoted(path) + " is " + HexText(input.Size()) +
-                               " bytes, more than a graphics block can hold (16 MiB)"};
-    }
-    return static_cast<std::uint32_t>(input.Size());
+std::string RomLimitText() {
+    return "the " + HexText(MaxRomSize) +
+           " bytes a ROM can hold (16 MiB, the 68000's address space)";
 }
 
-void RequireDecodedSize(std::uint64_t size, const std::string& where) {
-    if (size > MaxDecodedSize) {
-        throw OperationFailure{where + " says it decodes to " + HexText(size) +
-                               " bytes, more than a graphics block can hold (16 MiB)"};
+Result<ByteStream> LoadRom(const std::string& romPath) {
+    Result<ByteStream> file = OpenForReading(romPath, "ROM file");
+    if (!file) {
+        return file;
     }
+    if (file->Size() > MaxRomSize) {
+        return Failure{Quoted(romPath) + " is " + HexText(file->Size()) + " bytes, more than " +
+                       RomLimitText()};
+    }
+    return LoadWhole(*file);
+}
+
+// A block written at position must end within the ROM limit, or within the ROM when it is
+// already larger; checked before the image grows.
+Status RequireRoomInRom(std::uint64_t position, std::uint64_t length, std::uint64_t romSize,
+                        const std::string& romPath) {
+    const std::uint64_t end = position + length;
+    if (end <= std::max(romSize, MaxRomSize)) {
+        return {};
+    }
+    return Failure{"the new block at " + HexText(position) + " would end at " + HexText(end) +
+                   ", beyond " + RomLimitText() + "; " + Quoted(romPath) + " was not changed"};
 }
 
 // When the new block is longer than the old one, the bytes after the old one belong to
 // something else; only a Yes writes over them.
-bool MayOverwrite(std::uint64_t newLength, std::uint64_t oldLength,
-                  const OverwriteQuestion& askToOverwrite, std::string& refusal) {
-    if (newLength <= oldLength) {
-        return true;
+std::optional<CompressionQuestion> OverwriteQuestion(std::uint64_t newLength,
+                                                     std::uint64_t oldLength,
+                                                     const CompressionAnswers& answers) {
+    if (newLength <= oldLength || answers.overwrite) {
+        return std::nullopt;
     }
     const std::string lengths = "The new block is " + std::to_string(newLength) + " bytes, " +
                                 std::to_string(newLength - oldLength) +
                                 " more than the block it replaces";
-    if (askToOverwrite &&
-        askToOverwrite(lengths + "; writing it overwrites the data that follows it in "
-                                 "the ROM. Write it anyway?")) {
-        return true;
-    }
-    refusal = lengths + "; nothing was written";
-    return false;
-}
-
-std::string EntryName(std::uint32_t table, std::uint32_t index) {
-    return "entry " + HexText(index) + " of the table at " + HexText(table);
-}
-
-GraphicsTableEntry ReadEntry(ByteStream& rom, const std::string& romPath, std::uint32_t table,
-                             std::uint32_t index) {
-    const std::optional<GraphicsTableEntry> entry = ReadGraphicsTableEntry(rom, table, index);
-    RequireNoReadError(rom);
-    if (!entry) {
-        throw OperationFailure{
-            EntryName(table, index) + " (at " + HexText(GraphicsTableEntryPosition(table, index)) +
-            ") lies beyond the end of " + Quoted(romPath) + " (" + HexText(rom.Size()) + " bytes)"};
-    }
-    return *entry;
-}
-
-void RequireBlockInside(std::uint64_t position, const ByteStream& rom, const std::string& romPath,
-                        const std::string& block) {
-    if (position > rom.Size()) {
-        throw OperationFailure{block + " at " + HexText(position) + " lies beyond the end of " +
-                               Quoted(romPath) + " (" + HexText(rom.Size()) + " bytes)"};
-    }
+    return CompressionQuestion{Consent::Overwrite,
+                               lengths + "; writing it overwrites the data that follows it in "
+                                         "the ROM. Write it anyway?",
+                               lengths + "; nothing was written"};
 }
 
 // The length of the RLE block at position, when one is there: a header of a plausible size and
@@ -143,160 +109,221 @@ std::optional<std::uint64_t> LengthOfBlockAt(ByteStream& rom, std::uint32_t posi
     return RleBlockLength(rom);
 }
 
-// The decoded bytes are shown first, then saved: the preview appears even when the file
-// cannot be written.
-void ShowAndSave(ByteStream& decoded, const DecodedBlockViewer& viewer,
-                 const std::string& outputPath) {
-    if (viewer) {
-        viewer(decoded);
-    }
-    Save(decoded, outputPath);
-}
-
-template <typename Body> OperationResult Run(Body body) {
-    try {
-        return body();
-    } catch (const OperationFailure& failure) {
-        return Failure(failure.message);
-    }
+// Writes block at position in image and saves the image as the ROM.
+Status WriteBlockAndSave(ByteStream& image, std::uint32_t position, ByteStream& block,
+                         const std::string& romPath) {
+    image.Seek(position, SeekOrigin::Start);
+    block.Seek(0, SeekOrigin::Start);
+    CopyStream(block, image, block.Size());
+    return SaveToFile(image, romPath);
 }
 
 } // namespace
 
-OperationResult LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
-                                     std::uint32_t index, const std::string& outputPath,
-                                     const DecodedBlockViewer& viewer) {
-    return Run([&] {
-        ByteStream rom = OpenForReading(romPath, "ROM file");
-        RequireOutputApartFromRom(outputPath, romPath);
-        const GraphicsTableEntry entry = ReadEntry(rom, romPath, tableOffset, index);
-        RequireDecodedSize(entry.decodedSize, EntryName(tableOffset, index));
-        const std::uint32_t block = BlockPosition(tableOffset, entry);
-        ByteStream decoded = ByteStream::CreateMemory(entry.decodedSize + MaxMatch);
-        if (entry.decodedSize != 0) {
-            RequireBlockInside(block, rom, romPath,
-                               "the block of " + EntryName(tableOffset, index));
-            rom.Seek(block, SeekOrigin::Start);
-            const std::uint64_t used = LzhDecode(rom, decoded, entry.decodedSize);
-            RequireNoReadError(rom);
-            if (used > rom.Size() - block) {
-                throw OperationFailure{"the block of " + EntryName(tableOffset, index) + " at " +
-                                       HexText(block) + " runs past the end of " + Quoted(romPath)};
-            }
-        }
-        ShowAndSave(decoded, viewer, outputPath);
-        return OperationResult{};
-    });
+void CompressionAnswers::Grant(Consent consent) {
+    (consent == Consent::Overwrite ? overwrite : createRom) = true;
 }
 
-OperationResult LzhCompressIntoRom(const std::string& inputPath, std::uint32_t tableOffset,
-                                   std::uint32_t index, const std::string& romPath,
-                                   const OverwriteQuestion& askToOverwrite) {
-    return Run([&] {
-        ByteStream encoded = ByteStream::CreateMemory();
-        std::uint32_t decodedSize = 0;
-        {
-            ByteStream input = OpenForReading(inputPath, "file to compress");
-            decodedSize = InputSize(input, inputPath);
-            input.Seek(0, SeekOrigin::Start);
-            LzhEncode(input, encoded, decodedSize);
-            RequireNoReadError(input);
-        }
-        const auto encodedSize = static_cast<std::uint32_t>(encoded.Size());
-
-        // A ROM that does not exist has no table to write into.
-        ByteStream romFile = OpenForReading(romPath, "ROM file");
-        ByteStream image = LoadWhole(romFile);
-        romFile.Close();
-        const GraphicsTableEntry entry = ReadEntry(image, romPath, tableOffset, index);
-        const std::uint32_t block = BlockPosition(tableOffset, entry);
-        RequireBlockInside(block, image, romPath, "the block of " + EntryName(tableOffset, index));
-        std::string refusal;
-        if (!MayOverwrite(encodedSize, entry.encodedSize, askToOverwrite, refusal)) {
-            return OperationResult{OperationStatus::Declined, refusal, false};
-        }
-
-        const std::uint32_t position = GraphicsTableEntryPosition(tableOffset, index);
-        image.Seek(std::int64_t{position} + 4, SeekOrigin::Start);
-        WriteBigEndian32(image, decodedSize);
-        image.Seek(std::int64_t{position} + 8, SeekOrigin::Start);
-        WriteBigEndian32(image, encodedSize);
-        image.Seek(block, SeekOrigin::Start);
-        encoded.Seek(0, SeekOrigin::Start);
-        CopyStream(encoded, image, encodedSize);
-        Save(image, romPath);
-        return OperationResult{};
-    });
+CompressionAnswers CompressionAnswers::All() {
+    return {.overwrite = true, .createRom = true};
 }
 
-OperationResult RleDecompressFromRom(const std::string& romPath, std::uint32_t position,
-                                     const std::string& outputPath,
-                                     const DecodedBlockViewer& viewer) {
-    return Run([&] {
-        ByteStream rom = OpenForReading(romPath, "ROM file");
-        RequireOutputApartFromRom(outputPath, romPath);
-        rom.Seek(position, SeekOrigin::Start);
-        const std::optional<std::uint32_t> header = ReadBigEndian32(rom);
-        RequireNoReadError(rom);
-        if (!header) {
-            throw OperationFailure{"no RLE block header fits at " + HexText(position) + " in " +
-                                   Quoted(romPath) + " (" + HexText(rom.Size()) + " bytes)"};
-        }
-        RequireDecodedSize(*header, "the RLE block at " + HexText(position));
-
-        rom.Seek(position, SeekOrigin::Start);
-        ByteStream decoded = ByteStream::CreateMemory(*header);
-        const RleDecodeResult result = RleDecode(rom, decoded);
-        RequireNoReadError(rom);
-        if (result == RleDecodeResult::CutShort) {
-            throw OperationFailure{"the RLE block at " + HexText(position) +
-                                   " runs past the end of " + Quoted(romPath) +
-                                   " before its decoded size " + HexText(*header) + " is reached"};
-        }
-        ShowAndSave(decoded, viewer, outputPath);
-        return OperationResult{};
-    });
+Result<ByteStream> LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
+                                        std::uint32_t index) {
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom;
+    }
+    const std::string where = EntryName(tableOffset, index) + " in " + Quoted(romPath) + ": ";
+    const Result<GraphicsTableEntry> entry = ReadSoundGraphicsTableEntry(*rom, tableOffset, index);
+    if (!entry) {
+        return Failure{where + entry.Error().message};
+    }
+    Result<DecodedEntryBlock> decoded = DecodeGraphicsTableBlock(*rom, tableOffset, *entry);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    if (!decoded) {
+        return Failure{where + decoded.Error().message};
+    }
+    return std::move(decoded->bytes);
 }
 
-OperationResult RleCompressIntoRom(const std::string& inputPath, std::uint32_t position,
-                                   const std::string& romPath,
-                                   const OverwriteQuestion& askToOverwrite) {
-    return Run([&] {
-        ByteStream encoded = ByteStream::CreateMemory();
-        {
-            ByteStream input = OpenForReading(inputPath, "file to compress");
-            const std::uint32_t size = InputSize(input, inputPath);
-            const RleEncodeResult result = RleEncode(input, encoded, size);
-            RequireNoReadError(input);
-            if (result == RleEncodeResult::UnsupportedRun) {
-                return OperationResult{OperationStatus::Failed,
-                                       Quoted(inputPath) +
-                                           " holds a run of more than 131072 equal nibbles, "
-                                           "which no RLE run code can hold; the ROM was not "
-                                           "changed",
-                                       true};
-            }
-        }
+Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_t position) {
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom;
+    }
+    rom->Seek(position, SeekOrigin::Start);
+    const std::optional<std::uint32_t> header = ReadBigEndian32(*rom);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    if (!header) {
+        return Failure{"no RLE block header fits at " + HexText(position) + " in " +
+                       Quoted(romPath) + " (" + HexText(rom->Size()) + " bytes)"};
+    }
+    const std::string block = "the RLE block at " + HexText(position) + " in " + Quoted(romPath);
 
-        // A ROM that does not exist yet is made: the bytes before the block are zero.
-        RequirePath(romPath, "ROM file");
-        ByteStream image = ByteStream::CreateMemory();
-        if (PathExists(romPath)) {
-            ByteStream romFile = OpenForReading(romPath, "ROM file");
-            image = LoadWhole(romFile);
-            RequireBlockInside(position, image, romPath, "the RLE position");
-            const std::optional<std::uint64_t> oldLength = LengthOfBlockAt(image, position);
-            std::string refusal;
-            if (oldLength && !MayOverwrite(encoded.Size(), *oldLength, askToOverwrite, refusal)) {
-                return OperationResult{OperationStatus::Declined, refusal, false};
+    rom->Seek(position, SeekOrigin::Start);
+    ByteStream decoded = ByteStream::CreateMemory();
+    const RleDecodeResult result = RleDecode(*rom, decoded, MaxDecodedSize);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    switch (result) {
+    case RleDecodeResult::TooLarge:
+        return Failure{block + ": its decoded size is " + TooLargeForABlock(*header)};
+    case RleDecodeResult::CutShort:
+        return Failure{block + " runs past the end of the ROM before its decoded size " +
+                       HexText(*header) + " is reached"};
+    case RleDecodeResult::Complete:
+        break;
+    }
+    return decoded;
+}
+
+Status CheckOutputs(const std::string& romPath, std::span<const std::string> outputPaths) {
+    for (std::size_t index = 0; index < outputPaths.size(); ++index) {
+        const std::string& output = outputPaths[index];
+        if (output.empty()) {
+            return Failure{"no output file is chosen"};
+        }
+        if (SameFile(output, romPath)) {
+            return Failure{"the output file " + Quoted(output) +
+                           " is the ROM itself; choose another file"};
+        }
+        for (std::size_t other = 0; other < index; ++other) {
+            if (SameFile(output, outputPaths[other])) {
+                return Failure{Quoted(output) + " would be written twice, as " +
+                               Quoted(outputPaths[other]) + " too; choose two files"};
             }
         }
-        image.Seek(position, SeekOrigin::Start);
-        encoded.Seek(0, SeekOrigin::Start);
-        CopyStream(encoded, image, encoded.Size());
-        Save(image, romPath);
-        return OperationResult{};
-    });
+    }
+    return {};
+}
+
+Result<CompressionInput> ReadCompressionInput(const std::string& path) {
+    Result<ByteStream> file = OpenForReading(path, "file to compress");
+    if (!file) {
+        return file.Error();
+    }
+    if (file->Size() > MaxDecodedSize) {
+        return Failure{Quoted(path) + " is " + TooLargeForABlock(file->Size())};
+    }
+    CompressionInput input{path, std::vector<std::uint8_t>(static_cast<std::size_t>(file->Size()))};
+    input.bytes.resize(file->Read(input.bytes.data(), input.bytes.size()));
+    if (file->Failed()) {
+        return Failure{file->ErrorText()};
+    }
+    return input;
+}
+
+Result<Compression> LzhCompressIntoRom(const CompressionInput& input, std::uint32_t tableOffset,
+                                       std::uint32_t index, const std::string& romPath,
+                                       const CompressionAnswers& answers) {
+    ByteStream source = ByteStream::CreateMemoryCopy(input.bytes);
+    ByteStream encoded = ByteStream::CreateMemory();
+    const auto decodedSize = static_cast<std::uint32_t>(input.bytes.size());
+    LzhEncode(source, encoded, decodedSize);
+    const auto encodedSize = static_cast<std::uint32_t>(encoded.Size());
+
+    // A ROM that does not exist has no table to write into.
+    Result<ByteStream> image = LoadRom(romPath);
+    if (!image) {
+        return image.Error();
+    }
+    const Result<GraphicsTableEntry> entry =
+        ReadSoundGraphicsTableEntry(*image, tableOffset, index);
+    if (!entry) {
+        return Failure{EntryName(tableOffset, index) + " in " + Quoted(romPath) + ": " +
+                       entry.Error().message};
+    }
+    const std::uint32_t block = BlockPosition(tableOffset, *entry);
+    if (const Status room = RequireRoomInRom(block, encodedSize, image->Size(), romPath); !room) {
+        return room.Error();
+    }
+    Compression compression{OverwriteQuestion(encodedSize, entry->encodedSize, answers),
+                            encodedSize};
+    if (compression.question) {
+        return compression;
+    }
+
+    const std::uint32_t position = GraphicsTableEntryPosition(tableOffset, index);
+    image->Seek(std::int64_t{position} + 4, SeekOrigin::Start);
+    WriteBigEndian32(*image, decodedSize);
+    WriteBigEndian32(*image, encodedSize);
+    if (const Status saved = WriteBlockAndSave(*image, block, encoded, romPath); !saved) {
+        return saved.Error();
+    }
+    return compression;
+}
+
+Result<Compression> RleCompressIntoRom(const CompressionInput& input, std::uint32_t position,
+                                       const std::string& romPath,
+                                       const CompressionAnswers& answers) {
+    ByteStream source = ByteStream::CreateMemoryCopy(input.bytes);
+    ByteStream encoded = ByteStream::CreateMemory();
+    const RleEncodeResult result =
+        RleEncode(source, encoded, static_cast<std::uint32_t>(input.bytes.size()));
+    if (!result.Complete()) {
+        return Failure{UncodableRunText(input.name, result.uncodableRepeat) +
+                       "; the ROM was not changed"};
+    }
+    Compression compression{std::nullopt, encoded.Size()};
+
+    if (romPath.empty()) {
+        return Failure{"no ROM file is chosen"};
+    }
+    ByteStream image = ByteStream::CreateMemory();
+    const bool exists = PathExists(romPath);
+    if (exists) {
+        Result<ByteStream> loaded = LoadRom(romPath);
+        if (!loaded) {
+            return loaded.Error();
+        }
+        image = std::move(*loaded);
+    }
+    if (const Status room = RequireRoomInRom(position, encoded.Size(), image.Size(), romPath);
+        !room) {
+        return room.Error();
+    }
+    const std::string beyondTheEnd = "the RLE position " + HexText(position) +
+                                     " lies beyond the end of " + Quoted(romPath) + " (" +
+                                     HexText(image.Size()) + " bytes)";
+    if (!exists && position > 0 && !answers.createRom) {
+        // A mistyped position would otherwise make a large file of zeros.
+        compression.question = CompressionQuestion{
+            Consent::CreateRom,
+            Quoted(romPath) + " does not exist. Create it, with the block at position " +
+                HexText(position) + "?",
+            beyondTheEnd + ", which does not exist; nothing was written"};
+        return compression;
+    }
+    if (exists && position > image.Size()) {
+        return Failure{beyondTheEnd};
+    }
+    if (const std::optional<std::uint64_t> oldLength = LengthOfBlockAt(image, position)) {
+        compression.question = OverwriteQuestion(encoded.Size(), *oldLength, answers);
+        if (compression.question) {
+            return compression;
+        }
+    }
+    if (const Status saved = WriteBlockAndSave(image, position, encoded, romPath); !saved) {
+        return saved.Error();
+    }
+    return compression;
+}
+
+std::optional<std::uint64_t> UncodableRleRepeat(std::span<const std::uint8_t> data) {
+    ByteStream source = ByteStream::CreateMemoryCopy(data);
+    ByteStream encoded = ByteStream::CreateMemory();
+    const RleEncodeResult result =
+        RleEncode(source, encoded, static_cast<std::uint32_t>(data.size()));
+    if (result.Complete()) {
+        return std::nullopt;
+    }
+    return result.uncodableRepeat;
 }
 
 } // namespace halvex

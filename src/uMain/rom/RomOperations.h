@@ -1,60 +1,84 @@
-// The four actions on a ROM: find a block, decode it to a file, or encode a file back into it.
-// They take plain values and say what happened; the window and the command line decide how to
-// tell the user. A ROM is changed whole or not at all, and a decompression never changes it.
+// The four actions on a ROM: a block found and decoded, or a file's bytes encoded and written
+// back into the ROM. They take plain values and hand back what they made, a Failure, or the
+// question to ask before a write that needs a Yes; the window and the command line show, save
+// and report in their own order. A ROM is changed whole or not at all; a decompression never
+// changes it.
 #pragma once
 
 #include "uCompression/ByteStream.h"
+#include "uCompression/Result.h"
 
 #include <cstdint>
-#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace halvex {
 
-enum class OperationStatus {
-    Succeeded,
-    Failed,   // nothing was written; message says why
-    Declined, // the new block would overwrite data that is not its own, and the answer was No
+// The bytes of a block of graphics-table entry `index` of the table at `tableOffset`, decoded
+// into a memory stream.
+Result<ByteStream> LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
+                                        std::uint32_t index);
+
+// The bytes of the RLE block that starts at `position`, decoded into a memory stream.
+Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_t position);
+
+// Before anything is written: every file an operation writes is named, is not the ROM, however
+// it is spelled, and is not another of its outputs.
+Status CheckOutputs(const std::string& romPath, std::span<const std::string> outputPaths);
+
+// What a compression encodes: a file's bytes, with the name that messages give them.
+struct CompressionInput {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
 };
 
-struct OperationResult {
-    OperationStatus status = OperationStatus::Succeeded;
-    // For Failed and Declined: one line that names the file or the number and the reason.
-    std::string message;
-    // The user has been told already (by the RLE encoder's own notice), so the caller shows
-    // nothing more.
-    bool alreadyReported = false;
+// A file read whole for compression; refused when larger than a block can decode to.
+Result<CompressionInput> ReadCompressionInput(const std::string& path);
 
-    bool Succeeded() const { return status == OperationStatus::Succeeded; }
+// What a compression may need a Yes for before it writes.
+enum class Consent {
+    Overwrite, // a longer block over what follows the old one
+    CreateRom, // a ROM that does not exist, made with the block past its start
 };
 
-// Sees the decoded bytes after decoding and before they are saved (the tile preview). It may
-// read the stream and must leave its position as it was.
-using DecodedBlockViewer = std::function<void(ByteStream& decoded)>;
+// The Yes answers a compression has been given.
+struct CompressionAnswers {
+    bool overwrite = false;
+    bool createRom = false;
 
-// Asked, with a question that gives both lengths, when a new block is longer than the block it
-// replaces; true writes it anyway.
-using OverwriteQuestion = std::function<bool(const std::string& question)>;
+    void Grant(Consent consent);
+    static CompressionAnswers All();
+};
 
-// Decodes the block of graphics-table entry `index` of the table at `tableOffset`.
-OperationResult LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
-                                     std::uint32_t index, const std::string& outputPath,
-                                     const DecodedBlockViewer& viewer);
+// A compression that stopped before writing, at a question only a Yes lets it past.
+struct CompressionQuestion {
+    Consent asks;
+    std::string text;    // the question, for Yes or No
+    std::string refusal; // the line that says why nothing was written, when the answer is No
+};
+
+// What a compression did: wrote its block, or stopped at a question.
+struct Compression {
+    std::optional<CompressionQuestion> question; // set when nothing was written
+    std::uint64_t blockLength = 0;               // the bytes of the new block
+};
 
 // Encodes the input into the block of that entry, at the entry's data offset, and sets the
 // entry's two sizes.
-OperationResult LzhCompressIntoRom(const std::string& inputPath, std::uint32_t tableOffset,
-                                   std::uint32_t index, const std::string& romPath,
-                                   const OverwriteQuestion& askToOverwrite);
+Result<Compression> LzhCompressIntoRom(const CompressionInput& input, std::uint32_t tableOffset,
+                                       std::uint32_t index, const std::string& romPath,
+                                       const CompressionAnswers& answers);
 
-// Decodes the RLE block that starts at `position`.
-OperationResult RleDecompressFromRom(const std::string& romPath, std::uint32_t position,
-                                     const std::string& outputPath,
-                                     const DecodedBlockViewer& viewer);
+// Encodes the input as an RLE block written at `position`. A ROM that does not exist counts as
+// empty: made with the block at its start, or further on after a Yes, zero before the block.
+Result<Compression> RleCompressIntoRom(const CompressionInput& input, std::uint32_t position,
+                                       const std::string& romPath,
+                                       const CompressionAnswers& answers);
 
-// Encodes the input as an RLE block written at `position`; a ROM that does not exist is made.
-OperationResult RleCompressIntoRom(const std::string& inputPath, std::uint32_t position,
-                                   const std::string& romPath,
-                                   const OverwriteQuestion& askToOverwrite);
+// The repeat count of the first run in data that no RLE run code can hold; nothing when there
+// is none. The window tells of it in the encoder's own words before it compresses.
+std::optional<std::uint64_t> UncodableRleRepeat(std::span<const std::uint8_t> data);
 
 } // namespace halvex

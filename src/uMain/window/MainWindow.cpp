@@ -3,6 +3,7 @@
 #include "ui/win32/ProgramFiles.h"
 
 #include <commdlg.h>
+#include <new>
 #include <utility>
 
 namespace halvex {
@@ -54,10 +55,7 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
                  BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
       SaveDialog(dialogs, ui::FileDialogKind::Save,
                  BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
-      dialogs_(dialogs), glLibraries_(std::move(glLibraries)),
-      noticeSink_([this](const std::string& caption, const std::string& text) {
-          dialogs_.ShowMessageBox(nullptr, caption, text, MB_ICONHAND | MB_TOPMOST | MB_OK);
-      }) {
+      dialogs_(dialogs), glLibraries_(std::move(glLibraries)) {
     Window.SetClientSize(ClientWidth, ClientHeight);
     Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
     Window.SetGap(WindowGap);
@@ -84,10 +82,10 @@ void MainWindow::ConnectControlEvents() {
     // The panel paints itself when it is uncovered: it has no other way back to the preview or
     // to black than to be drawn again.
     PreviewPanel->OnPaint([this] { RefreshPreviewPanel(Preview, PreviewPanel->Handle()); });
-    LzhDecompressButton->OnClick([this] { LzhDecompressOperation(); });
-    LzhCompressButton->OnClick([this] { LzhCompressOperation(); });
-    RleDecompressButton->OnClick([this] { RleDecompressOperation(); });
-    RleCompressButton->OnClick([this] { RleCompressOperation(); });
+    LzhDecompressButton->OnClick([this] { RunGuarded(&MainWindow::LzhDecompressOperation); });
+    LzhCompressButton->OnClick([this] { RunGuarded(&MainWindow::LzhCompressOperation); });
+    RleDecompressButton->OnClick([this] { RunGuarded(&MainWindow::RleDecompressOperation); });
+    RleCompressButton->OnClick([this] { RunGuarded(&MainWindow::RleCompressOperation); });
 
     for (ui::Edit* field : {LzhTableOffsetEdit, LzhTableIndexEdit}) {
         field->OnKeyUp([this](unsigned key) {
@@ -153,7 +151,17 @@ void MainWindow::EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Oper
         return;
     }
     // Runs also while the page's button is disabled: the operation tells what is missing.
-    (this->*(tabs.SelectedPage() == 0 ? decompress : compress))();
+    RunGuarded(tabs.SelectedPage() == 0 ? decompress : compress);
+}
+
+void MainWindow::RunGuarded(Operation operation) {
+    // Nothing may leave a handler through Win32's frames; memory running out is one more
+    // failure for the user.
+    try {
+        (this->*operation)();
+    } catch (const std::bad_alloc&) {
+        ReportFailure({"There is not enough memory for this; no file was changed."});
+    }
 }
 
 } // namespace halvex

@@ -2,9 +2,8 @@
 // fill their path fields, and the four operations behind the action buttons.
 #pragma once
 
-#include "uCompression/Notice.h"
-#include "uMain/window/preview/PreviewView.h"
 #include "uMain/rom/RomOperations.h"
+#include "uMain/window/preview/PreviewView.h"
 #include "ui/win32/Button.h"
 #include "ui/win32/Edit.h"
 #include "ui/win32/FileDialog.h"
@@ -12,6 +11,7 @@
 #include "ui/win32/TabControl.h"
 #include "ui/win32/Window.h"
 
+#include <functional>
 #include <string>
 
 namespace halvex {
@@ -80,17 +80,18 @@ private:
     void ConnectControlEvents();
 
     void RunStartUpDefaults();
-    // Shows decoded bytes as tiles in PreviewPanel, for the decompressions.
-    DecodedBlockViewer TilePreview();
+    // Decode, show the tiles, save the file: the decompressions' order.
+    void ShowAndSave(const std::string& romPath, const std::string& outputPath,
+                     const std::function<Result<ByteStream>()>& decode);
+    // Runs a compression, asking its questions; true when the block was written.
+    bool Compress(const std::function<Result<Compression>(const CompressionAnswers&)>& compress);
     void EnterKeyShortcut(unsigned key, const ui::TabControl& tabs, Operation decompress,
                           Operation compress);
-    bool AskToOverwrite(const std::string& question);
-    void ReportFailure(const OperationResult& result);
+    void RunGuarded(Operation operation);
+    void ReportFailure(const Failure& failure);
 
     ui::UserDialogs& dialogs_;
     GlLibraryNames glLibraries_;
-    // The RLE encoder's notice about a run it cannot code, as a message box of its own.
-    ScopedNoticeSink noticeSink_;
 };
 
 } // namespace halvex

@@ -1,7 +1,9 @@
-// The four actions behind the buttons: they read the fields, run the ROM operation and tell the
-// user what went wrong.
+// The four actions behind the buttons: they read the fields, run the ROM operations in the
+// window's order and tell the user what went wrong.
 #include "MainWindow.h"
+#include "uCompression/FileSave.h"
 #include "uMain/hex/HexNumber.h"
+#include "uMain/rom/BlockLimits.h"
 
 namespace halvex {
 
@@ -14,29 +16,51 @@ std::uint32_t FieldNumber(const ui::Edit& field) {
 } // namespace
 
 void MainWindow::LzhDecompressOperation() {
-    ReportFailure(LzhDecompressFromRom(LzhDecompRomEdit->Text(), FieldNumber(*LzhTableOffsetEdit),
-                                       FieldNumber(*LzhTableIndexEdit), LzhDecompOutEdit->Text(),
-                                       TilePreview()));
+    const std::uint32_t table = FieldNumber(*LzhTableOffsetEdit);
+    const std::uint32_t index = FieldNumber(*LzhTableIndexEdit);
+    const std::string romPath = LzhDecompRomEdit->Text();
+    ShowAndSave(romPath, LzhDecompOutEdit->Text(),
+                [&] { return LzhDecompressFromRom(romPath, table, index); });
 }
 
 void MainWindow::LzhCompressOperation() {
-    ReportFailure(LzhCompressIntoRom(
-        LzhCompInEdit->Text(), FieldNumber(*LzhTableOffsetEdit), FieldNumber(*LzhTableIndexEdit),
-        LzhCompRomEdit->Text(),
-        [this](const std::string& question) { return AskToOverwrite(question); }));
+    const Result<CompressionInput> input = ReadCompressionInput(LzhCompInEdit->Text());
+    if (!input) {
+        ReportFailure(input.Error());
+        return;
+    }
+    const std::uint32_t table = FieldNumber(*LzhTableOffsetEdit);
+    const std::uint32_t index = FieldNumber(*LzhTableIndexEdit);
+    const std::string romPath = LzhCompRomEdit->Text();
+    Compress([&](const CompressionAnswers& answers) {
+        return LzhCompressIntoRom(*input, table, index, romPath, answers);
+    });
 }
 
 void MainWindow::RleDecompressOperation() {
-    ReportFailure(RleDecompressFromRom(RleDecompRomEdit->Text(), FieldNumber(*RleOffsetEdit),
-                                       RleDecompOutEdit->Text(), TilePreview()));
+    const std::uint32_t position = FieldNumber(*RleOffsetEdit);
+    const std::string romPath = RleDecompRomEdit->Text();
+    ShowAndSave(romPath, RleDecompOutEdit->Text(),
+                [&] { return RleDecompressFromRom(romPath, position); });
 }
 
 void MainWindow::RleCompressOperation() {
-    const OperationResult result = RleCompressIntoRom(
-        RleCompInEdit->Text(), FieldNumber(*RleOffsetEdit), RleCompRomEdit->Text(),
-        [this](const std::string& question) { return AskToOverwrite(question); });
-    if (!result.Succeeded()) {
-        ReportFailure(result);
+    const Result<CompressionInput> input = ReadCompressionInput(RleCompInEdit->Text());
+    if (!input) {
+        ReportFailure(input.Error());
+        return;
+    }
+    // A run that no run code holds is told in the encoder's own box, as the program always has.
+    if (const std::optional<std::uint64_t> repeat = UncodableRleRepeat(input->bytes)) {
+        dialogs_.ShowMessageBox(nullptr, "Error", UnsupportedRepeatCount(*repeat),
+                                MB_ICONHAND | MB_TOPMOST | MB_OK);
+        return;
+    }
+    const std::uint32_t position = FieldNumber(*RleOffsetEdit);
+    const std::string romPath = RleCompRomEdit->Text();
+    if (!Compress([&](const CompressionAnswers& answers) {
+            return RleCompressIntoRom(*input, position, romPath, answers);
+        })) {
         return;
     }
     // The ROM is closed by now, so what the user is told is on the disk.
@@ -44,21 +68,47 @@ void MainWindow::RleCompressOperation() {
                             MB_ICONINFORMATION | MB_TOPMOST | MB_OK);
 }
 
-DecodedBlockViewer MainWindow::TilePreview() {
-    return
-        [this](ByteStream& decoded) { ShowTilePreview(Preview, PreviewPanel->Handle(), decoded); };
-}
-
-bool MainWindow::AskToOverwrite(const std::string& question) {
-    return dialogs_.ShowMessageBox(Window.Handle(), "Confirm", question,
-                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-}
-
-// A declined operation needs no message: the user has just said No.
-void MainWindow::ReportFailure(const OperationResult& result) {
-    if (result.status == OperationStatus::Failed && !result.alreadyReported) {
-        dialogs_.ShowMessageBox(Window.Handle(), "Error", result.message, MB_ICONHAND);
+void MainWindow::ShowAndSave(const std::string& romPath, const std::string& outputPath,
+                             const std::function<Result<ByteStream>()>& decode) {
+    if (const Status outputs = CheckOutputs(romPath, std::span(&outputPath, 1)); !outputs) {
+        ReportFailure(outputs.Error());
+        return;
     }
+    Result<ByteStream> decoded = decode();
+    if (!decoded) {
+        ReportFailure(decoded.Error());
+        return;
+    }
+    // Shown first, then saved: the tiles appear even when the file cannot be written.
+    ShowTilePreview(Preview, PreviewPanel->Handle(), *decoded);
+    if (const Status saved = SaveToFile(*decoded, outputPath); !saved) {
+        ReportFailure(saved.Error());
+    }
+}
+
+bool MainWindow::Compress(
+    const std::function<Result<Compression>(const CompressionAnswers&)>& compress) {
+    CompressionAnswers answers;
+    for (;;) {
+        const Result<Compression> compression = compress(answers);
+        if (!compression) {
+            ReportFailure(compression.Error());
+            return false;
+        }
+        if (!compression->question) {
+            return true;
+        }
+        // No answer counts as No; No needs no message, the user has just said it.
+        if (dialogs_.ShowMessageBox(Window.Handle(), "Confirm", compression->question->text,
+                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            return false;
+        }
+        answers.Grant(compression->question->asks);
+    }
+}
+
+void MainWindow::ReportFailure(const Failure& failure) {
+    dialogs_.ShowMessageBox(Window.Handle(), "Error", failure.message, MB_ICONHAND);
 }
 
 } // namespace halvex
