@@ -1,33 +1,21 @@
 // halvex-cli as a user runs it: a process, its exit status, its messages and its files.
+#include "CliTestSupport.h"
 #include "CodecRuns.h"
 #include "DemoRom.h"
-#include "ProcessRunner.h"
 #include "SampleData.h"
-#include "TempFolder.h"
 #include "uMain/tiles/TileImage.h"
-
-#include <cstdio>
-#include <gtest/gtest.h>
 
 namespace halvex {
 namespace {
 
+using samples::AsSrgb;
 using samples::Bytes;
+using samples::Cli;
+using samples::CliTest;
+using samples::LineCount;
+using samples::Lines;
+using samples::PixelSeenByIdentify;
 using samples::ProcessResult;
-
-ProcessResult Cli(const std::vector<std::string>& arguments) {
-    return samples::RunProcess(HALVEX_CLI_PATH, arguments);
-}
-
-std::size_t LineCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-class CliTest : public testing::Test {
-protected:
-    samples::TempFolder folder;
-    std::string Path(const std::string& name) const { return folder.Path(name); }
-};
 
 TEST_F(CliTest, HelpForTheProgramAndEachCommand) {
     const ProcessResult program = Cli({"--help"});
@@ -143,15 +131,6 @@ protected:
     Bytes Rom() const { return folder.ReadFile("rom.bin"); }
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 TEST_F(CliRomTest, ListsTheTableUpToItsFirstUnsoundEntry) {
     const ProcessResult all = Cli({"lzh", "list", Path("rom.bin"), "--table", "10000"});
     ASSERT_EQ(all.exitStatus, 0) << all.standardError;
@@ -173,21 +152,6 @@ TEST_F(CliRomTest, ListsTheTableUpToItsFirstUnsoundEntry) {
         Cli({"lzh", "list", Path("rom.bin"), "--table", "7FFF0", "--count", "FF"});
     EXPECT_EQ(end.exitStatus, 0);
     EXPECT_EQ(Lines(end.standardOutput).size(), 2u) << end.standardOutput;
-}
-
-// The colour of a pixel as ImageMagick's identify, an independent PNG reader, sees it.
-std::string PixelSeenByIdentify(const std::string& png, int x, int y) {
-    const ProcessResult seen = samples::RunProcess(
-        HALVEX_IDENTIFY,
-        {"-format", "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", png});
-    return seen.standardOutput;
-}
-
-std::string AsSrgb(std::uint32_t pixel) {
-    char text[32];
-    std::snprintf(text, sizeof text, "srgb(%u,%u,%u)", pixel & 0xFF, (pixel >> 8) & 0xFF,
-                  (pixel >> 16) & 0xFF);
-    return text;
 }
 
 TEST_F(CliRomTest, ExtractsEachEntryWithItsPictureAndPutsItBackUnchanged) {

@@ -40,6 +40,11 @@ Result<ParsedCommand> ParsedCommand::Parse(const CommandSpec& shape,
         }
         const std::string& value = arguments[++index];
         if (option->kind == OptionKind::Text) {
+            if (option->check) {
+                if (const Status checked = option->check(value); !checked) {
+                    return checked.Error();
+                }
+            }
             parsed.texts_[name] = value;
             continue;
         }

@@ -25,6 +25,8 @@ struct OptionSpec {
     std::string_view name; // without the leading "--"
     OptionKind kind;
     bool required = false;
+    // More that a Text value must be; what it refuses is a usage error.
+    Status (*check)(std::string_view value) = nullptr;
 };
 
 class ParsedCommand;

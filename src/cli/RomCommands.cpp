@@ -5,7 +5,7 @@
 #include "uMain/hex/HexNumber.h"
 #include "uMain/rom/GraphicsTable.h"
 #include "uMain/rom/RomOperations.h"
-#include "uMain/tiles/TilePng.h"
+#include "uMain/tiles/TileImageFile.h"
 
 #include <cstdio>
 #include <optional>
@@ -23,13 +23,12 @@ Status SaveExtracted(ByteStream& decoded, const std::string& outputPath,
     if (!picturePath) {
         return {};
     }
-    const TileRows rows = ArrangeTileRows(decoded);
-    if (rows.height == 0) {
-        return Failure{Quoted(outputPath) + " was written, but the block is empty: " +
-                       Quoted(*picturePath) + " would have no tiles, so it was not written"};
+    const Result<std::vector<std::uint8_t>> png = EncodeTileImagePng(decoded, PreviewPalette);
+    if (!png) {
+        return Failure{Quoted(outputPath) + " was written, but " + Quoted(*picturePath) +
+                       " was not: " + png.Error().message};
     }
-    const std::vector<std::uint8_t> png = EncodeTilePng(rows);
-    ByteStream picture = ByteStream::CreateMemoryCopy(png);
+    ByteStream picture = ByteStream::CreateMemoryCopy(*png);
     return SaveToFile(picture, *picturePath);
 }
 

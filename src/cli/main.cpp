@@ -1,7 +1,10 @@
 // halvex-cli: the command line over Halvex's core. This file only finds the command and runs it.
 #include "CodecCommands.h"
 #include "CommandLine.h"
+#include "PaletteOption.h"
+#include "PngCommands.h"
 #include "RomCommands.h"
+#include "RomInfoCommand.h"
 
 #include <cstdio>
 #include <new>
@@ -88,6 +91,39 @@ const std::vector<CommandSpec>& Commands() {
          2,
          {},
          RunRleEncode},
+        {"png encode",
+         "IN OUT.png [--palette SOURCE]",
+         "Draws the tiles of IN (4 bits a pixel) into OUT.png, a 4-bit indexed PNG to edit in\n"
+         "any paint program: 288 pixels wide, bands of 36 strips of 4 tiles, 32 rows a band,\n"
+         "index 0 past the end of the data. Each pixel's index is its 4-bit value; the palette\n"
+         "is the preview's, or SOURCE: FILE.pal (JASC-PAL), FILE.gpl (GIMP), or any other\n"
+         "file of 16 big-endian Mega Drive colour words (32 bytes, or a longer colour memory\n"
+         "dump: its first 16 count).",
+         2,
+         {{"palette", OptionKind::Text, false, CheckPaletteSourceWithoutRom}},
+         RunPngEncode},
+        {"png decode",
+         "IN.png OUT [--size N] [--palette SOURCE]",
+         "Reads the tiles back out of IN.png into OUT: the first N bytes, or every band of the\n"
+         "image. An indexed PNG whose palette starts with the palette's 16 colours gives each\n"
+         "pixel's index (0 to 15); any other PNG (grey, RGB, or indexed with a palette of its\n"
+         "own, as ImageMagick saves one) is matched by colour against the palette, the lowest\n"
+         "index first where colours repeat: edit in a palette of 16 distinct colours. The image\n"
+         "must be 288 pixels wide and whole bands high. SOURCE as for 'png encode'.",
+         2,
+         {{"size", OptionKind::Hex},
+          {"palette", OptionKind::Text, false, CheckPaletteSourceWithoutRom}},
+         RunPngDecode},
+        {"rom info",
+         "ROM",
+         "Shows the Mega Drive header of ROM: console name, titles, ROM start and end address,\n"
+         "the stored and the computed checksum and whether they agree, and the file size, with\n"
+         "a warning when the file is longer or shorter than the header's ROM end + 1. A ROM\n"
+         "without a header (\"SEGA\" at 0x100) is said to have none; that is no failure (exit\n"
+         "status 0).",
+         1,
+         {},
+         RunRomInfo},
     };
     return commands;
 }

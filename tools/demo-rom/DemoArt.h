@@ -22,7 +22,7 @@ Bytes SkyTiles();
 // Text drawn with the font, one character a tile, in strips of four tiles top to bottom as the
 // preview lays them out: a 36 x 4 tile banner.
 Bytes BannerTiles(std::string_view lines);
-// Flat colour bands, good for the nibble-run coder: half a band.
+// Flat colour bands, good for the nibble-run coder: one band.
 Bytes SunsetTiles();
 
 } // namespace halvex::demo

@@ -3,20 +3,19 @@
 #include "uCompression/NumberHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace halvex {
 
 namespace {
 
-constexpr std::size_t RowBytes = TileImageWidth / 2;
-constexpr std::uint32_t TileRowBytes = 4; // one row of 8 pixels of one tile
+constexpr std::uint32_t TileLineBytes = 4; // one row of 8 pixels of one tile
 constexpr int StripsPerBand = TileImageWidth / 8;
 
 // Both halves of a byte as two pixels, the left one first in memory.
-constexpr std::array<std::uint64_t, 256> BuildPixelPairs() {
+std::array<std::uint64_t, 256> PixelPairsOf(const Palette& palette) {
     std::array<std::uint64_t, 256> pairs{};
-    const auto& palette = PreviewPalette;
     for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
         pairs[byte] = palette[NibbleOf(static_cast<std::uint8_t>(byte), false)] |
                       std::uint64_t{palette[NibbleOf(static_cast<std::uint8_t>(byte), true)]} << 32;
@@ -24,28 +23,30 @@ constexpr std::array<std::uint64_t, 256> BuildPixelPairs() {
     return pairs;
 }
 
-constexpr std::array<std::uint64_t, 256> PixelPairs = BuildPixelPairs();
-
-std::uint16_t HeightFor(std::uint64_t size) {
-    const auto bands =
-        std::min<std::int64_t>(CeilToInt(static_cast<double>(size) / BandBytes), MaxBands);
-    return static_cast<std::uint16_t>(bands * BandHeight);
+std::uint32_t BandsFor(std::uint64_t size) {
+    return static_cast<std::uint32_t>((size + BandBytes - 1) / BandBytes);
 }
 
-// Hands every 4-byte row of every tile to place(picture row, strip, bytes), band after band:
-// in a band 36 strips of 128 bytes, in a strip 32 rows of 4 bytes. The data is read from
+// Where a tile row's 4 bytes start among its band's picture rows.
+constexpr std::size_t OffsetInBand(int strip, int line) {
+    return static_cast<std::size_t>(line) * TileRowBytes +
+           static_cast<std::size_t>(strip) * TileLineBytes;
+}
+
+// Hands every 4-byte row of every tile to place(band, strip, line, bytes), band after band:
+// in a band 36 strips of 128 bytes, in a strip 32 lines of 4 bytes. The data is read from
 // position 0 and its position put back; rows past its end are zeros.
-template <typename Place> void ForEachTileRow(ByteStream& data, std::uint16_t height, Place place) {
+template <typename Place> void ForEachTileLine(ByteStream& data, std::uint32_t bands, Place place) {
     const std::uint64_t position = data.Position();
     data.Seek(0, SeekOrigin::Start);
     std::array<std::uint8_t, BandBytes> band{};
-    for (int top = 0; top < height; top += BandHeight) {
+    for (std::uint32_t index = 0; index < bands; ++index) {
         band.fill(0);
         data.Read(band.data(), band.size());
         for (int strip = 0; strip < StripsPerBand; ++strip) {
             const std::uint8_t* bytes = band.data() + strip * StripBytes;
-            for (int row = 0; row < BandHeight; ++row, bytes += TileRowBytes) {
-                place(top + row, strip, bytes);
+            for (int line = 0; line < BandHeight; ++line, bytes += TileLineBytes) {
+                place(index, strip, line, bytes);
             }
         }
     }
@@ -56,29 +57,56 @@ template <typename Place> void ForEachTileRow(ByteStream& data, std::uint16_t he
 
 TileRows ArrangeTileRows(ByteStream& data) {
     TileRows rows;
-    rows.height = HeightFor(data.Size());
-    rows.bytes.resize(std::size_t{rows.height} * RowBytes);
-    ForEachTileRow(data, rows.height, [&rows](int row, int strip, const std::uint8_t* bytes) {
-        std::memcpy(rows.bytes.data() + row * RowBytes + strip * TileRowBytes, bytes, TileRowBytes);
-    });
+    const std::uint32_t bands = BandsFor(data.Size());
+    rows.height = bands * BandHeight;
+    rows.bytes.resize(std::size_t{rows.height} * TileRowBytes);
+    std::uint8_t* picture = rows.bytes.data();
+    ForEachTileLine(
+        data, bands, [picture](std::uint32_t band, int strip, int line, const std::uint8_t* bytes) {
+            std::memcpy(picture + std::size_t{band} * BandBytes + OffsetInBand(strip, line), bytes,
+                        TileLineBytes);
+        });
     return rows;
 }
 
-TileImage BuildTileImage(ByteStream& data) {
+TileImage BuildTileImage(ByteStream& data, const Palette& palette) {
     TileImage image;
-    image.height = HeightFor(data.Size());
+    const std::uint32_t bands = std::min(BandsFor(data.Size()), MaxBands);
+    image.height = static_cast<std::uint16_t>(bands * BandHeight);
     // Every pixel is written below, so the buffer needs no clearing first.
     image.pixels =
         std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{image.height} * TileImageWidth);
     std::uint32_t* pixels = image.pixels.get();
-    ForEachTileRow(data, image.height, [pixels](int row, int strip, const std::uint8_t* bytes) {
-        std::uint64_t pairs[TileRowBytes];
-        for (std::uint32_t pair = 0; pair < TileRowBytes; ++pair) {
-            pairs[pair] = PixelPairs[bytes[pair]];
-        }
-        std::memcpy(pixels + row * TileImageWidth + strip * 8, pairs, sizeof pairs);
-    });
+    const std::array<std::uint64_t, 256> pixelPairs = PixelPairsOf(palette);
+    ForEachTileLine(
+        data, bands,
+        [pixels, &pixelPairs](std::uint32_t band, int strip, int line, const std::uint8_t* bytes) {
+            std::uint64_t pairs[TileLineBytes];
+            for (std::uint32_t pair = 0; pair < TileLineBytes; ++pair) {
+                pairs[pair] = pixelPairs[bytes[pair]];
+            }
+            const std::size_t row = std::size_t{band} * BandHeight + static_cast<std::size_t>(line);
+            std::memcpy(pixels + row * TileImageWidth + static_cast<std::size_t>(strip) * 8, pairs,
+                        sizeof pairs);
+        });
     return image;
+}
+
+std::vector<std::uint8_t> GatherTileBytes(const TileRows& rows, std::size_t count) {
+    std::vector<std::uint8_t> data(count);
+    std::size_t offset = 0;
+    for (std::size_t band = 0; offset < count; ++band) {
+        for (int strip = 0; strip < StripsPerBand && offset < count; ++strip) {
+            for (int line = 0; line < BandHeight && offset < count; ++line) {
+                const std::size_t length = std::min<std::size_t>(TileLineBytes, count - offset);
+                std::memcpy(data.data() + offset,
+                            rows.bytes.data() + band * BandBytes + OffsetInBand(strip, line),
+                            length);
+                offset += length;
+            }
+        }
+    }
+    return data;
 }
 
 } // namespace halvex
