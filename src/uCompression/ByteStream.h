@@ -50,7 +50,7 @@ public:
 
     // Returns the number of bytes read: fewer at the end of the data, 0 once it is exhausted.
     std::size_t Read(void* buffer, std::size_t count);
-    // Returns the number of bytes taken; a file's bytes may reach the disk only at Flush or Close.
+    // Returns the number of bytes taken; a file's bytes may reach the disk only at Close.
     std::size_t Write(const void* buffer, std::size_t count);
 
     std::size_t ReadByte(std::uint8_t& byte) {
