@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 #include "uMain/rom/BlockLimits.h"
 #include "uMain/rom/GraphicsTable.h"
+#include "uMain/rom/RomHeader.h"
 #include "uMain/rom/RomOperations.h"
 
 #include <filesystem>
@@ -34,6 +35,8 @@ GraphicsTableEntry EntryIn(const Bytes& rom, std::uint32_t index) {
 }
 
 const CompressionAnswers NoAnswers;
+// For the tests that check every byte of the ROM: the header's checksum stays as it was.
+const CompressionSettings KeepChecksum{.keepChecksum = true};
 const CompressionAnswers Overwrite{.overwrite = true};
 
 // The message of a call that must fail.
@@ -91,7 +94,7 @@ TEST_F(RomOperations, LzhRoundTripPutsTheBlockBackInItsEntry) {
         const Bytes decoded = LzhDecoded(index);
         EXPECT_EQ(decoded, art) << index;
         ExpectWritten(
-            LzhCompressIntoRom(InputOf(decoded), Table, index, Path("rom.bin"), NoAnswers));
+            LzhCompressIntoRom(InputOf(decoded), Table, index, Path("rom.bin"), {}, NoAnswers));
     }
     // The same encoder made the demo ROM, so the image comes back byte for byte.
     EXPECT_EQ(Rom(), before);
@@ -105,7 +108,7 @@ TEST_F(RomOperations, LzhCompressionRewritesOnlyTheEntrySizesAndTheBlock) {
         smaller[at] = static_cast<std::uint8_t>(at % 32 * 5); // one tile over and over
     }
     const Result<Compression> compression =
-        LzhCompressIntoRom(InputOf(smaller), Table, 1, Path("rom.bin"), NoAnswers);
+        LzhCompressIntoRom(InputOf(smaller), Table, 1, Path("rom.bin"), KeepChecksum, NoAnswers);
     ExpectWritten(compression);
 
     const Bytes after = Rom();
@@ -131,7 +134,8 @@ TEST_F(RomOperations, LzhCompressionRewritesOnlyTheEntrySizesAndTheBlock) {
 
 TEST_F(RomOperations, AnEmptyLzhInputEmptiesTheEntryAndWritesNoBlockByte) {
     const Bytes before = Rom();
-    ExpectWritten(LzhCompressIntoRom(InputOf({}), Table, 0, Path("rom.bin"), NoAnswers));
+    ExpectWritten(
+        LzhCompressIntoRom(InputOf({}), Table, 0, Path("rom.bin"), KeepChecksum, NoAnswers));
     Bytes expected = before;
     std::fill_n(expected.begin() + GraphicsTableEntryPosition(Table, 0) + 4, 8, 0);
     EXPECT_EQ(Rom(), expected);
@@ -139,26 +143,103 @@ TEST_F(RomOperations, AnEmptyLzhInputEmptiesTheEntryAndWritesNoBlockByte) {
     EXPECT_EQ(LzhDecoded(0), Bytes{});
 }
 
-TEST_F(RomOperations, ALongerBlockIsWrittenOnlyAfterAYes) {
+// The FF bytes after a block are free room; a new block that also needs what follows them is
+// written only after a Yes.
+TEST_F(RomOperations, ALongerBlockFillsTheFreeRoomAfterItAndNeedsAYesBeyondIt) {
     const Bytes before = Rom();
-    const Bytes larger = samples::RandomData(2000, 8);
-    const std::size_t newLength = samples::LzhEncoded(larger).size();
-    const std::size_t oldLength = EntryIn(before, 0).encodedSize;
+    const GraphicsTableEntry old = EntryIn(before, 0);
+    const std::size_t oldEnd = Table + old.dataOffset + old.encodedSize;
+    std::size_t freeAfter = 0;
+    while (before[oldEnd + freeAfter] == 0xFF) {
+        ++freeAfter;
+    }
+    ASSERT_GT(freeAfter, 0u) << "the demo ROM leaves room after its blocks";
 
+    // Random bytes barely compress: a block a little longer than the old one fits the room.
+    const Bytes fits = samples::RandomData(old.encodedSize + freeAfter / 2, 8);
+    ASSERT_GT(samples::LzhEncoded(fits).size(), old.encodedSize);
+    ASSERT_LE(samples::LzhEncoded(fits).size(), old.encodedSize + freeAfter);
+    ExpectWritten(LzhCompressIntoRom(InputOf(fits), Table, 0, Path("rom.bin"), {}, NoAnswers));
+    EXPECT_EQ(LzhDecoded(0), fits);
+    folder.WriteFile("rom.bin", before);
+
+    const Bytes larger = samples::RandomData(old.encodedSize + freeAfter + 100, 8);
+    const std::size_t newLength = samples::LzhEncoded(larger).size();
     const Result<Compression> asked =
-        LzhCompressIntoRom(InputOf(larger), Table, 0, Path("rom.bin"), NoAnswers);
+        LzhCompressIntoRom(InputOf(larger), Table, 0, Path("rom.bin"), {}, NoAnswers);
     ASSERT_TRUE(asked) << asked.Error().message;
     ASSERT_TRUE(asked->question);
+    EXPECT_EQ(asked->question->asks, Consent::Overwrite);
     const std::string lengths = "The new block is " + std::to_string(newLength) + " bytes, " +
-                                std::to_string(newLength - oldLength) + " more";
-    EXPECT_TRUE(asked->question->text.starts_with(lengths)) << asked->question->text;
-    EXPECT_TRUE(asked->question->text.ends_with("Write it anyway?")) << asked->question->text;
-    EXPECT_TRUE(asked->question->refusal.ends_with("nothing was written"))
-        << asked->question->refusal;
+                                std::to_string(newLength - old.encodedSize - freeAfter) +
+                                " more than the room of the block it replaces (its " +
+                                std::to_string(old.encodedSize) + " bytes and " +
+                                std::to_string(freeAfter) + " free bytes after it)";
+    EXPECT_EQ(asked->question->text,
+              lengths + "; writing it overwrites the data that follows it in the ROM. Write it "
+                        "anyway?");
+    EXPECT_EQ(asked->question->refusal,
+              "entry 0x0 of the table at 0x10000: " + lengths + "; nothing was written");
     EXPECT_EQ(Rom(), before);
 
-    ExpectWritten(LzhCompressIntoRom(InputOf(larger), Table, 0, Path("rom.bin"), Overwrite));
+    ExpectWritten(LzhCompressIntoRom(InputOf(larger), Table, 0, Path("rom.bin"), {}, Overwrite));
     EXPECT_EQ(LzhDecoded(0), larger);
+}
+
+// A Mega Drive header's checksum that was right stays right; one that was wrong, or asked to be
+// kept, is left as it was.
+TEST_F(RomOperations, ARightHeaderChecksumStaysRight) {
+    const Bytes before = Rom();
+    ASSERT_TRUE(RomChecksumAgrees(before));
+    const Bytes art(4608, 0x12);
+    const auto storedChecksum = [](const Bytes& rom) {
+        return static_cast<std::uint16_t>(rom[RomChecksumOffset] << 8 | rom[RomChecksumOffset + 1]);
+    };
+    for (const bool lzh : {true, false}) {
+        folder.WriteFile("rom.bin", before);
+        const auto compress = [&](const CompressionSettings& settings) {
+            return lzh ? LzhCompressIntoRom(InputOf(art), Table, 1, Path("rom.bin"), settings,
+                                            Overwrite)
+                       : RleCompressIntoRom(InputOf(art), demo::RlePosition, Path("rom.bin"),
+                                            settings, Overwrite);
+        };
+        ExpectWritten(compress({}));
+        EXPECT_TRUE(RomChecksumAgrees(Rom())) << lzh;
+        EXPECT_NE(storedChecksum(Rom()), storedChecksum(before)) << lzh;
+
+        folder.WriteFile("rom.bin", before);
+        ExpectWritten(compress(KeepChecksum));
+        EXPECT_EQ(storedChecksum(Rom()), storedChecksum(before)) << lzh;
+        EXPECT_FALSE(RomChecksumAgrees(Rom())) << lzh;
+
+        // Wrong before the change: not touched there.
+        Bytes wrong = before;
+        wrong[RomChecksumOffset] ^= 0x40;
+        folder.WriteFile("rom.bin", wrong);
+        ExpectWritten(compress({}));
+        EXPECT_EQ(storedChecksum(Rom()), storedChecksum(wrong)) << lzh;
+    }
+}
+
+TEST_F(RomOperations, FixingTheChecksumWritesOnlyItsTwoBytes) {
+    Bytes wrong = Rom();
+    wrong[RomChecksumOffset + 1] ^= 0x01;
+    folder.WriteFile("rom.bin", wrong);
+    const Result<ChecksumFix> fixed = FixRomChecksum(Path("rom.bin"));
+    ASSERT_TRUE(fixed) << fixed.Error().message;
+    EXPECT_NE(fixed->stored, fixed->computed);
+    Bytes expected = wrong;
+    expected[RomChecksumOffset + 1] ^= 0x01;
+    EXPECT_EQ(Rom(), expected);
+
+    const Result<ChecksumFix> again = FixRomChecksum(Path("rom.bin"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->stored, again->computed);
+    EXPECT_EQ(Rom(), expected);
+
+    folder.WriteFile("plain.bin", samples::RomWithOneEntry(14, 0, 0, Bytes(0x300, 0)));
+    EXPECT_NE(FailureOf(FixRomChecksum(Path("plain.bin"))).find("has no Mega Drive header"),
+              std::string::npos);
 }
 
 TEST_F(RomOperations, RleRoundTripAndAShorterBlockLeavesTheOldTail) {
@@ -166,11 +247,12 @@ TEST_F(RomOperations, RleRoundTripAndAShorterBlockLeavesTheOldTail) {
     const Bytes decoded = RleDecoded(demo::RlePosition);
     EXPECT_EQ(decoded, demo::RleArt());
     ExpectWritten(
-        RleCompressIntoRom(InputOf(decoded), demo::RlePosition, Path("rom.bin"), NoAnswers));
+        RleCompressIntoRom(InputOf(decoded), demo::RlePosition, Path("rom.bin"), {}, NoAnswers));
     EXPECT_EQ(Rom(), before);
 
     const Bytes flat(4608, 0x55);
-    ExpectWritten(RleCompressIntoRom(InputOf(flat), demo::RlePosition, Path("rom.bin"), NoAnswers));
+    ExpectWritten(RleCompressIntoRom(InputOf(flat), demo::RlePosition, Path("rom.bin"),
+                                     KeepChecksum, NoAnswers));
     Bytes expected = before;
     const Bytes block = samples::RleEncoded(flat).block;
     std::copy(block.begin(), block.end(), expected.begin() + demo::RlePosition);
@@ -181,23 +263,23 @@ TEST_F(RomOperations, RleCompressionAsksBeforeOverwritingWhatFollowsTheBlock) {
     const Bytes before = Rom();
     const Bytes noise = samples::RandomData(4608, 3);
     const Result<Compression> asked =
-        RleCompressIntoRom(InputOf(noise), demo::RlePosition, Path("rom.bin"), NoAnswers);
+        RleCompressIntoRom(InputOf(noise), demo::RlePosition, Path("rom.bin"), {}, NoAnswers);
     ASSERT_TRUE(asked) << asked.Error().message;
     EXPECT_TRUE(asked->question);
     EXPECT_EQ(Rom(), before);
     ExpectWritten(
-        RleCompressIntoRom(InputOf(noise), demo::RlePosition, Path("rom.bin"), Overwrite));
+        RleCompressIntoRom(InputOf(noise), demo::RlePosition, Path("rom.bin"), {}, Overwrite));
     EXPECT_EQ(RleDecoded(demo::RlePosition), noise);
 }
 
 TEST_F(RomOperations, AMissingRomCountsAsEmptyAndIsMadePastItsStartOnlyAfterAYes) {
     const Bytes data = {0x11, 0x11, 0x22, 0x22};
     const Bytes block = samples::RleEncoded(data).block;
-    ExpectWritten(RleCompressIntoRom(InputOf(data), 0, Path("at-start.bin"), NoAnswers));
+    ExpectWritten(RleCompressIntoRom(InputOf(data), 0, Path("at-start.bin"), {}, NoAnswers));
     EXPECT_EQ(folder.ReadFile("at-start.bin"), block);
 
     const Result<Compression> asked =
-        RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), NoAnswers);
+        RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), {}, NoAnswers);
     ASSERT_TRUE(asked) << asked.Error().message;
     ASSERT_TRUE(asked->question);
     EXPECT_EQ(asked->question->asks, Consent::CreateRom);
@@ -208,7 +290,7 @@ TEST_F(RomOperations, AMissingRomCountsAsEmptyAndIsMadePastItsStartOnlyAfterAYes
 
     CompressionAnswers yes;
     yes.Grant(asked->question->asks);
-    ExpectWritten(RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), yes));
+    ExpectWritten(RleCompressIntoRom(InputOf(data), 0x10, Path("new.bin"), {}, yes));
     Bytes expected(0x10, 0);
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(folder.ReadFile("new.bin"), expected);
@@ -218,7 +300,7 @@ TEST_F(RomOperations, AMissingRomCountsAsEmptyAndIsMadePastItsStartOnlyAfterAYes
 TEST_F(RomOperations, NoRomGrowsBeyondSixteenMebibytes) {
     const auto before = Snapshot();
     const std::string far = FailureOf(RleCompressIntoRom(
-        InputOf({1, 2, 3, 4}), 0xFFFFFFF0, Path("new.bin"), CompressionAnswers::All()));
+        InputOf({1, 2, 3, 4}), 0xFFFFFFF0, Path("new.bin"), {}, CompressionAnswers::All()));
     EXPECT_NE(far.find("at 0xFFFFFFF0 would end at 0xFFFFFFFC"), std::string::npos) << far;
     EXPECT_NE(far.find("0x1000000 bytes a ROM can hold (16 MiB"), std::string::npos) << far;
     EXPECT_EQ(Snapshot(), before);
@@ -228,12 +310,12 @@ TEST_F(RomOperations, NoRomGrowsBeyondSixteenMebibytes) {
     full.resize(MaxRomSize);
     folder.WriteFile("full.bin", full);
     EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf(samples::RandomData(100)), 0, 0,
-                                           Path("full.bin"), CompressionAnswers::All()))
+                                           Path("full.bin"), {}, CompressionAnswers::All()))
                   .find("would end at 0x10000"),
               std::string::npos);
     full.push_back(0);
     folder.WriteFile("full.bin", full);
-    EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf({1}), 0, 0, Path("full.bin"), NoAnswers))
+    EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf({1}), 0, 0, Path("full.bin"), {}, NoAnswers))
                   .find("full.bin' is 0x1000001 bytes, more than"),
               std::string::npos);
 }
@@ -251,7 +333,7 @@ TEST_F(RomOperations, ABlockAtTheEndOfTheRomMakesItLonger) {
     // One entry whose block starts where the file ends.
     folder.WriteFile("short.bin", samples::RomWithOneEntry(14, 0, 0, {}));
     const Bytes data = samples::TileLikeData(700, 4);
-    ExpectWritten(LzhCompressIntoRom(InputOf(data), 0, 0, Path("short.bin"), Overwrite));
+    ExpectWritten(LzhCompressIntoRom(InputOf(data), 0, 0, Path("short.bin"), {}, Overwrite));
     const Bytes block = samples::LzhEncoded(data);
     Bytes expected = samples::RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
                                               static_cast<std::uint32_t>(block.size()), block);
@@ -259,7 +341,7 @@ TEST_F(RomOperations, ABlockAtTheEndOfTheRomMakesItLonger) {
 
     const Bytes rleBlock = samples::RleEncoded(data).block;
     ExpectWritten(RleCompressIntoRom(InputOf(data), static_cast<std::uint32_t>(expected.size()),
-                                     Path("short.bin"), Overwrite));
+                                     Path("short.bin"), {}, Overwrite));
     expected.insert(expected.end(), rleBlock.begin(), rleBlock.end());
     EXPECT_EQ(folder.ReadFile("short.bin"), expected);
 }
@@ -322,7 +404,7 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
          nullptr,
          [&](const auto& f) {
              return FailureOf(
-                 LzhCompressIntoRom(InputOf({1, 2, 3}), 0, 0, path(f, "none.bin"), NoAnswers));
+                 LzhCompressIntoRom(InputOf({1, 2, 3}), 0, 0, path(f, "none.bin"), {}, NoAnswers));
          },
          {"cannot open '", "none.bin"}},
         {"an entry beyond the end of the ROM",
@@ -336,7 +418,7 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
          nullptr,
          [&](const auto& f) {
              return FailureOf(LzhCompressIntoRom(InputOf({1, 2, 3}), 0xFFFFFFF0, 0,
-                                                 path(f, "rom.bin"), NoAnswers));
+                                                 path(f, "rom.bin"), {}, NoAnswers));
          },
          {"entry 0x0 of the table at 0xFFFFFFF0", "beyond the end"}},
         {"a block beyond the end of the ROM",
@@ -378,15 +460,15 @@ TEST_F(RomOperations, EveryFailureIsReportedAndLeavesEveryFileAsItWas) {
         {"an RLE position beyond the end, compressing",
          nullptr,
          [&](const auto& f) {
-             return FailureOf(
-                 RleCompressIntoRom(InputOf({1, 2, 3, 4}), 0x90000, path(f, "rom.bin"), NoAnswers));
+             return FailureOf(RleCompressIntoRom(InputOf({1, 2, 3, 4}), 0x90000, path(f, "rom.bin"),
+                                                 {}, NoAnswers));
          },
          {"the RLE position 0x90000 lies beyond the end"}},
         {"a run no RLE code can hold",
          nullptr,
          [&](const auto& f) {
              return FailureOf(RleCompressIntoRom(InputOf(Bytes(65537, 0)), demo::RlePosition,
-                                                 path(f, "rom.bin"), Overwrite));
+                                                 path(f, "rom.bin"), {}, Overwrite));
          },
          {"'in.bin': Unsupported repeat count: 131073", "131072 equal nibbles",
           "the ROM was not changed"}},
@@ -431,9 +513,9 @@ TEST_F(RomOperations, AWriteThatFailsPartWayLeavesTheRomAsItWas) {
     limited.rlim_cur = 100000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     const std::string lzh =
-        FailureOf(LzhCompressIntoRom(input, Table, 1, Path("rom.bin"), Overwrite));
+        FailureOf(LzhCompressIntoRom(input, Table, 1, Path("rom.bin"), {}, Overwrite));
     const std::string rle =
-        FailureOf(RleCompressIntoRom(input, demo::RlePosition, Path("rom.bin"), Overwrite));
+        FailureOf(RleCompressIntoRom(input, demo::RlePosition, Path("rom.bin"), {}, Overwrite));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

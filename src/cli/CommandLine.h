@@ -34,7 +34,7 @@ class ParsedCommand;
 struct CommandSpec {
     std::string_view words;    // "lzh decode"
     std::string_view synopsis; // "IN OUT --size N"
-    std::string_view help;     // what it does and what its arguments mean
+    std::string help;          // what it does and what its arguments mean
     std::size_t positionalCount;
     std::vector<OptionSpec> options;
     Status (*run)(const ParsedCommand&);

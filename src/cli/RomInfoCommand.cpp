@@ -25,8 +25,8 @@ Status RunRomInfo(const ParsedCommand& command) {
         return file.Error();
     }
     if (file->Size() > MaxRomSize) {
-        return Failure{Quoted(romPath) + " is " + HexText(file->Size()) +
-                       " bytes, larger than a Mega Drive ROM can be (16 MiB)"};
+        return Failure{Quoted(romPath) + " is " + HexText(file->Size()) + " bytes, more than " +
+                       RomLimitText()};
     }
     std::vector<std::uint8_t> rom(static_cast<std::size_t>(file->Size()));
     if (file->Read(rom.data(), rom.size()) != rom.size() || file->Failed()) {

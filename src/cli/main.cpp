@@ -21,6 +21,11 @@ constexpr int ExitError = 1;
 constexpr int ExitUsage = 2;
 
 const std::vector<CommandSpec>& Commands() {
+    // What every command that changes a ROM does with its header checksum.
+    const std::string checksum =
+        "A ROM with a Mega Drive header (\"SEGA\" at 0x100) whose checksum was right keeps it\n"
+        "right: the checksum goes in with the block. --keep-checksum leaves its bytes as they "
+        "were.";
     static const std::vector<CommandSpec> commands = {
         {"lzh list",
          "ROM --table T [--count N]",
@@ -32,39 +37,82 @@ const std::vector<CommandSpec>& Commands() {
          {{"table", OptionKind::Hex, true}, {"count", OptionKind::Hex}},
          RunLzhList},
         {"lzh extract",
-         "ROM --table T --index I OUT [--png FILE]",
+         "ROM --table T --index I OUT [--png FILE] [--palette SOURCE]",
          "Decodes the block of entry I of the graphics table at T into OUT, and with --png\n"
-         "draws its tiles into FILE. The ROM is not changed.",
+         "draws its tiles into FILE. An OUT whose name ends in .png is the picture instead of\n"
+         "the bytes. Pictures are as 'png encode' draws them. The ROM is not changed.",
          2,
          {{"table", OptionKind::Hex, true},
           {"index", OptionKind::Hex, true},
-          {"png", OptionKind::Text}},
+          {"png", OptionKind::Text},
+          {"palette", OptionKind::Text, false, CheckPaletteSource}},
          RunLzhExtract},
         {"lzh insert",
-         "ROM --table T --index I IN [--force]",
+         "ROM --table T --index I IN [--size N] [--palette SOURCE] [--force] [--keep-checksum]",
          "Encodes IN into the block of entry I of the graphics table at T, at the entry's data\n"
-         "offset, and sets the entry's sizes. A block longer than the one it replaces would\n"
-         "overwrite what follows it: refused unless --force.",
+         "offset, and sets the entry's sizes. An IN whose name ends in .png is a picture, read\n"
+         "back as 'png decode' does: it gives the bytes the old block decoded to (the same\n"
+         "tiles), or N. A block longer than the room of the one it replaces (its bytes and the\n"
+         "FF bytes after it) would overwrite what follows it: refused unless --force.\n" +
+             checksum,
          2,
          {{"table", OptionKind::Hex, true},
           {"index", OptionKind::Hex, true},
-          {"force", OptionKind::Flag}},
+          {"size", OptionKind::Hex},
+          {"palette", OptionKind::Text, false, CheckPaletteSource},
+          {"force", OptionKind::Flag},
+          {"keep-checksum", OptionKind::Flag}},
          RunLzhInsert},
-        {"rle extract",
-         "ROM --offset P OUT [--png FILE]",
-         "Decodes the RLE block at P into OUT, and with --png draws its tiles into FILE. The\n"
-         "ROM is not changed.",
+        {"lzh extract-all",
+         "ROM --table T DIR [--count N] [--png] [--palette SOURCE]",
+         "Decodes every entry of the graphics table at T into DIR, one file per entry named by\n"
+         "its index in four hexadecimal digits (0000.bin, 0001.bin, ...), and with --png its\n"
+         "picture too (0000.png, ...). The entries are the number the table's first two bytes\n"
+         "give, or N. Every entry is checked first: one that is not sound stops the command\n"
+         "before any file is written. DIR is made when missing; its files are replaced whole.",
          2,
-         {{"offset", OptionKind::Hex, true}, {"png", OptionKind::Text}},
+         {{"table", OptionKind::Hex, true},
+          {"count", OptionKind::Hex},
+          {"png", OptionKind::Flag},
+          {"palette", OptionKind::Text, false, CheckPaletteSource}},
+         RunLzhExtractAll},
+        {"lzh insert-all",
+         "ROM --table T DIR [--palette SOURCE] [--force] [--keep-checksum]",
+         "Encodes every NNNN.bin or NNNN.png in DIR into entry NNNN of the graphics table at T,\n"
+         "all in one change of the ROM: when any block fails, or would overwrite what follows\n"
+         "it (without --force), nothing is written and the message names the entry. A picture\n"
+         "gives the bytes its entry's old block decoded to.\n" +
+             checksum,
+         2,
+         {{"table", OptionKind::Hex, true},
+          {"palette", OptionKind::Text, false, CheckPaletteSource},
+          {"force", OptionKind::Flag},
+          {"keep-checksum", OptionKind::Flag}},
+         RunLzhInsertAll},
+        {"rle extract",
+         "ROM --offset P OUT [--png FILE] [--palette SOURCE]",
+         "Decodes the RLE block at P into OUT, and with --png draws its tiles into FILE; an OUT\n"
+         "whose name ends in .png is the picture instead. The ROM is not changed.",
+         2,
+         {{"offset", OptionKind::Hex, true},
+          {"png", OptionKind::Text},
+          {"palette", OptionKind::Text, false, CheckPaletteSource}},
          RunRleExtract},
         {"rle insert",
-         "ROM --offset P IN [--force]",
-         "Encodes IN as an RLE block written at P; no other byte of the ROM changes. A block\n"
-         "longer than the one now at P would overwrite what follows it: refused unless --force.\n"
-         "A ROM that does not exist counts as empty: it is made with the block at 0, or with\n"
-         "--force at P, zero before it. No ROM grows beyond 16 MiB.",
+         "ROM --offset P IN [--size N] [--palette SOURCE] [--force] [--keep-checksum]",
+         "Encodes IN as an RLE block written at P; no other byte of the ROM changes. A picture\n"
+         "(IN ending in .png) gives the bytes the block at P decodes to, or the whole picture\n"
+         "when no block is there, or N. A block longer than the room of the one now at P would\n"
+         "overwrite what follows it: refused unless --force. A ROM that does not exist counts\n"
+         "as empty: it is made with the block at 0, or with --force at P, zero before it. No\n"
+         "ROM grows beyond 16 MiB.\n" +
+             checksum,
          2,
-         {{"offset", OptionKind::Hex, true}, {"force", OptionKind::Flag}},
+         {{"offset", OptionKind::Hex, true},
+          {"size", OptionKind::Hex},
+          {"palette", OptionKind::Text, false, CheckPaletteSource},
+          {"force", OptionKind::Flag},
+          {"keep-checksum", OptionKind::Flag}},
          RunRleInsert},
         {"lzh decode",
          "IN OUT --size N",
@@ -124,6 +172,13 @@ const std::vector<CommandSpec>& Commands() {
          1,
          {},
          RunRomInfo},
+        {"rom fix-checksum",
+         "ROM",
+         "Writes the checksum that ROM's words give into its Mega Drive header, in one change\n"
+         "of the file; says so, and changes nothing, when it was right already.",
+         1,
+         {},
+         RunRomFixChecksum},
     };
     return commands;
 }
@@ -171,8 +226,7 @@ int main(int argc, char** argv) {
             return ExitUsage;
         }
         if (parsed->WantsHelp()) {
-            std::printf("%s\n\n%s\n", CommandUsage(command).c_str(),
-                        std::string(command.help).c_str());
+            std::printf("%s\n\n%s\n", CommandUsage(command).c_str(), command.help.c_str());
             return ExitSuccess;
         }
         const Status done = RunCommand(command, *parsed);

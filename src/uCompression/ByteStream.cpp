@@ -266,6 +266,13 @@ std::span<const std::uint8_t> ByteStream::MemoryBytes() const {
     return {buffer_.data(), end_};
 }
 
+std::span<std::uint8_t> ByteStream::MemoryBytes() {
+    if (kind_ != Kind::Memory) {
+        return {};
+    }
+    return {buffer_.data(), end_};
+}
+
 std::uint64_t CopyStream(ByteStream& source, ByteStream& target, std::uint64_t count) {
     std::vector<std::uint8_t> chunk(
         static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));

@@ -83,6 +83,7 @@ public:
 
     // The whole content of a memory stream (empty for a file stream).
     std::span<const std::uint8_t> MemoryBytes() const;
+    std::span<std::uint8_t> MemoryBytes();
 
 private:
     enum class Kind { Memory, File };

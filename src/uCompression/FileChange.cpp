@@ -20,7 +20,7 @@ Result<bool> ChangeableExists(const std::string& target, const std::string& path
     case TargetKind::Regular:
         return true;
     case TargetKind::ReadOnly:
-        return Failure{"'" + path + "' is read-only"};
+        return Failure{Quoted(path) + " is read-only"};
     case TargetKind::NotRegular:
     case TargetKind::Unknown:
         break;
@@ -49,7 +49,7 @@ Result<FileChange> FileChange::Begin(const std::string& path) {
     case ChangeLock::Outcome::Held:
         break;
     case ChangeLock::Outcome::Busy:
-        return Failure{"'" + path + "' is being changed by another program"};
+        return Failure{Quoted(path) + " is being changed by another program"};
     case ChangeLock::Outcome::Failed:
         return FileFailure("cannot change", path, lock.ErrorText());
     }
@@ -70,7 +70,7 @@ Result<std::vector<std::uint8_t>> FileChange::ReadWhole(std::uint64_t maxSize) c
         return FileFailure("cannot read", path_, file.ErrorText());
     }
     if (static_cast<std::uint64_t>(size) > maxSize) {
-        return Failure{"'" + path_ + "' is " + std::to_string(size) + " bytes, more than the " +
+        return Failure{Quoted(path_) + " is " + std::to_string(size) + " bytes, more than the " +
                        std::to_string(maxSize) + " it may have"};
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -84,7 +84,7 @@ Result<std::vector<std::uint8_t>> FileChange::ReadWhole(std::uint64_t maxSize) c
 
 Status FileChange::Commit(std::span<const std::uint8_t> bytes) {
     if (!lock_.IsHeld()) {
-        return Failure{"the change of '" + path_ + "' has ended already"};
+        return Failure{"the change of " + Quoted(path_) + " has ended already"};
     }
     Status committed = ReplaceResolvedFile(bytes, target_, path_);
     lock_.Release();

@@ -7,7 +7,7 @@
 namespace halvex {
 
 Failure FileFailure(const std::string& action, const std::string& path, const std::string& reason) {
-    return Failure{action + " '" + path + "': " + reason};
+    return Failure{action + " " + Quoted(path) + ": " + reason};
 }
 
 Status ReplaceResolvedFile(std::span<const std::uint8_t> bytes, const std::string& target,
@@ -18,7 +18,7 @@ Status ReplaceResolvedFile(std::span<const std::uint8_t> bytes, const std::strin
     case TargetKind::Regular:
         break;
     case TargetKind::ReadOnly:
-        return Failure{"'" + shownPath + "' is read-only"};
+        return Failure{Quoted(shownPath) + " is read-only"};
     case TargetKind::NotRegular:
     case TargetKind::Unknown:
         return FileFailure("cannot write", shownPath, reason);

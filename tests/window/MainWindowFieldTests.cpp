@@ -211,7 +211,14 @@ TEST_F(MainWindowFields, BrowseButtonsFillTheirTwoFieldsThroughTheirDialog) {
         EXPECT_EQ(call.request.owner, window.Window.Handle());
         EXPECT_EQ(call.request.title, open ? "Please, select Thunder Force III ROM..."
                                            : "Please, select where you want to save...");
-        EXPECT_EQ(call.request.filter, "Bin Files (*.bin)|*.bin");
+        // The files of decoded blocks may be pictures of their tiles; ROMs are not.
+        const bool blockFile = step.button == &MainWindow::LzhDecompOutBrowse ||
+                               step.button == &MainWindow::LzhCompInBrowse ||
+                               step.button == &MainWindow::RleDecompOutBrowse ||
+                               step.button == &MainWindow::RleCompInBrowse;
+        EXPECT_EQ(call.request.filter, blockFile
+                                           ? "Bin Files (*.bin)|*.bin|PNG Images (*.png)|*.png"
+                                           : "Bin Files (*.bin)|*.bin");
         EXPECT_EQ(call.request.defaultExtension, "bin");
         EXPECT_EQ(call.request.flags, open ? OpenFlags : SaveFlags);
         EXPECT_EQ(call.request.initialFolder, open ? ui::ProgramFolder() : "");

@@ -1,9 +1,11 @@
+#include "CodecRuns.h"
 #include "DemoRom.h"
 #include "GlReadback.h"
 #include "MainWindowFixture.h"
 #include "SampleData.h"
 #include "TempFolder.h"
 #include "uMain/tiles/TileImage.h"
+#include "uMain/tiles/TileImageFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -177,6 +179,39 @@ TEST_F(MainWindowOperations, AMissingRomIsMadeWithTheBlockPastItsStartOnlyAfterA
     ASSERT_EQ(dialogs.MessageBoxes().size(), 3u);
     EXPECT_EQ(dialogs.MessageBoxes()[2].caption, "Information");
     EXPECT_EQ(folder.ReadFile("new.bin").size(), 0x100u + 12);
+}
+
+// A decompression to a .png name saves the tiles as a picture in the preview palette; a
+// compression from one reads it back as the block it replaces decodes to.
+TEST_F(MainWindowOperations, PicturesGoOutAndComeBackThroughTheSameFields) {
+    const Bytes before = Rom();
+    MainWindow& window = StartOnLzhEntry("1");
+    Choose(*window.LzhDecompOutBrowse, Path("entry.png"));
+    Click(*window.LzhDecompressButton);
+    ASSERT_TRUE(dialogs.MessageBoxes().empty());
+    const Result<ByteStream> picture =
+        LoadTileImageFile(Path("entry.png"), PreviewPalette, demo::Entries[1].art().size());
+    ASSERT_TRUE(picture) << picture.Error().message;
+    EXPECT_EQ(samples::ContentOf(*picture), demo::Entries[1].art());
+    EXPECT_TRUE(window.Preview.PreviewShown);
+
+    SelectTab(*window.LzhTabs, 1);
+    Choose(*window.LzhCompRomBrowse, Path("rom.bin"));
+    ASSERT_EQ(window.LzhCompInEdit->Text(), Path("entry.png"));
+    Click(*window.LzhCompressButton);
+    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+    EXPECT_EQ(Rom(), before) << "the same tiles went back";
+
+    // A picture of the wrong width is refused in the Error box.
+    ByteStream narrow = ByteStream::CreateMemoryCopy(Bytes(4608, 0x11));
+    ASSERT_TRUE(SaveTileImageFile(narrow, PreviewPalette, Path("band.png")));
+    Choose(*window.LzhCompInBrowse, Path("band.png"));
+    Click(*window.LzhCompressButton);
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+    ExpectBox(dialogs.MessageBoxes()[0], window.Window.Handle(), "Error", ErrorFlags);
+    EXPECT_NE(dialogs.MessageBoxes()[0].text.find("band.png"), std::string::npos)
+        << dialogs.MessageBoxes()[0].text;
+    EXPECT_EQ(Rom(), before);
 }
 
 TEST_F(MainWindowOperations, FailuresShowTheErrorBoxAndChangeNoFile) {

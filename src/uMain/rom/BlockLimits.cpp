@@ -9,6 +9,11 @@ std::string TooLargeForABlock(std::uint64_t size) {
     return HexText(size) + " bytes, more than a graphics block can hold (16 MiB)";
 }
 
+std::string RomLimitText() {
+    return "the " + HexText(MaxRomSize) +
+           " bytes a ROM can hold (16 MiB, the 68000's address space)";
+}
+
 std::string UnsupportedRepeatCount(std::uint64_t repeat) {
     return "Unsupported repeat count: " + std::to_string(repeat);
 }

@@ -16,6 +16,9 @@ constexpr std::uint64_t MaxRomSize = 16 * 1024 * 1024;
 // "0x1000001 bytes, more than a graphics block can hold (16 MiB)"
 std::string TooLargeForABlock(std::uint64_t size);
 
+// "the 0x1000000 bytes a ROM can hold (16 MiB, the 68000's address space)"
+std::string RomLimitText();
+
 // The RLE encoder's words for a run too long for any run code: "Unsupported repeat count: 131073".
 std::string UnsupportedRepeatCount(std::uint64_t repeat);
 

@@ -20,10 +20,13 @@ constexpr DWORD OpenDialogFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HI
 // A save dialog that insisted on an existing file could never name a new output file.
 constexpr DWORD SaveDialogFlags = OpenDialogFlags & ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
 
+// ROMs are .bin files; decoded blocks are too, or pictures of their tiles.
+const std::string BinFiles = "Bin Files (*.bin)|*.bin";
+const std::string BinFilesAndPictures = BinFiles + "|PNG Images (*.png)|*.png";
+
 ui::FileDialogRequest BinFileDialog(const char* title, DWORD flags) {
     ui::FileDialogRequest request;
     request.title = title;
-    request.filter = "Bin Files (*.bin)|*.bin";
     request.defaultExtension = "bin";
     request.flags = flags;
     return request;
@@ -36,8 +39,9 @@ void ButtonEnableRule(ui::Button& button, const ui::Edit& first, const ui::Edit&
 }
 
 // A chosen path goes into both fields, so that the other group of the page can use it too.
-void BrowseInto(ui::FileDialog& dialog, ui::Edit& first, ui::Edit& second) {
-    if (const std::optional<std::string> path = dialog.Execute()) {
+void BrowseInto(ui::FileDialog& dialog, const std::string& filter, ui::Edit& first,
+                ui::Edit& second) {
+    if (const std::optional<std::string> path = dialog.Execute(filter)) {
         first.SetText(*path);
         second.SetText(*path);
     }
@@ -116,21 +120,25 @@ void MainWindow::ConnectControlEvents() {
     struct Browse {
         ui::Button* button;
         ui::FileDialog* dialog;
+        const std::string* filter;
         ui::Edit* first;
         ui::Edit* second;
     };
+    const std::string* const bin = &BinFiles;
+    const std::string* const binOrPng = &BinFilesAndPictures;
     for (const Browse browse : {
-             Browse{LzhDecompRomBrowse, &OpenDialog, LzhDecompRomEdit, LzhCompRomEdit},
-             Browse{LzhDecompOutBrowse, &SaveDialog, LzhDecompOutEdit, LzhCompInEdit},
-             Browse{LzhCompInBrowse, &OpenDialog, LzhCompInEdit, LzhDecompOutEdit},
-             Browse{LzhCompRomBrowse, &SaveDialog, LzhDecompRomEdit, LzhCompRomEdit},
-             Browse{RleDecompRomBrowse, &OpenDialog, RleDecompRomEdit, RleCompRomEdit},
-             Browse{RleDecompOutBrowse, &SaveDialog, RleDecompOutEdit, RleCompInEdit},
-             Browse{RleCompInBrowse, &OpenDialog, RleCompInEdit, RleDecompOutEdit},
-             Browse{RleCompRomBrowse, &SaveDialog, RleDecompRomEdit, RleCompRomEdit},
+             Browse{LzhDecompRomBrowse, &OpenDialog, bin, LzhDecompRomEdit, LzhCompRomEdit},
+             Browse{LzhDecompOutBrowse, &SaveDialog, binOrPng, LzhDecompOutEdit, LzhCompInEdit},
+             Browse{LzhCompInBrowse, &OpenDialog, binOrPng, LzhCompInEdit, LzhDecompOutEdit},
+             Browse{LzhCompRomBrowse, &SaveDialog, bin, LzhDecompRomEdit, LzhCompRomEdit},
+             Browse{RleDecompRomBrowse, &OpenDialog, bin, RleDecompRomEdit, RleCompRomEdit},
+             Browse{RleDecompOutBrowse, &SaveDialog, binOrPng, RleDecompOutEdit, RleCompInEdit},
+             Browse{RleCompInBrowse, &OpenDialog, binOrPng, RleCompInEdit, RleDecompOutEdit},
+             Browse{RleCompRomBrowse, &SaveDialog, bin, RleDecompRomEdit, RleCompRomEdit},
          }) {
-        browse.button->OnClick(
-            [browse] { BrowseInto(*browse.dialog, *browse.first, *browse.second); });
+        browse.button->OnClick([browse] {
+            BrowseInto(*browse.dialog, *browse.filter, *browse.first, *browse.second);
+        });
     }
 }
 

@@ -1,7 +1,7 @@
 // The four actions behind the buttons: they read the fields, run the ROM operations in the
 // window's order and tell the user what went wrong.
 #include "MainWindow.h"
-#include "uCompression/FileSave.h"
+#include "uMain/edit/BlockFiles.h"
 #include "uMain/hex/HexNumber.h"
 #include "uMain/rom/BlockLimits.h"
 
@@ -23,17 +23,19 @@ void MainWindow::LzhDecompressOperation() {
                 [&] { return LzhDecompressFromRom(romPath, table, index); });
 }
 
+// The window draws and reads pictures in the preview's palette.
 void MainWindow::LzhCompressOperation() {
-    const Result<CompressionInput> input = ReadCompressionInput(LzhCompInEdit->Text());
+    const std::uint32_t table = FieldNumber(*LzhTableOffsetEdit);
+    const std::uint32_t index = FieldNumber(*LzhTableIndexEdit);
+    const std::string romPath = LzhCompRomEdit->Text();
+    const Result<CompressionInput> input =
+        ReadEntryInput(LzhCompInEdit->Text(), PreviewPalette, std::nullopt, romPath, table, index);
     if (!input) {
         ReportFailure(input.Error());
         return;
     }
-    const std::uint32_t table = FieldNumber(*LzhTableOffsetEdit);
-    const std::uint32_t index = FieldNumber(*LzhTableIndexEdit);
-    const std::string romPath = LzhCompRomEdit->Text();
     Compress([&](const CompressionAnswers& answers) {
-        return LzhCompressIntoRom(*input, table, index, romPath, answers);
+        return LzhCompressIntoRom(*input, table, index, romPath, {}, answers);
     });
 }
 
@@ -45,7 +47,10 @@ void MainWindow::RleDecompressOperation() {
 }
 
 void MainWindow::RleCompressOperation() {
-    const Result<CompressionInput> input = ReadCompressionInput(RleCompInEdit->Text());
+    const std::uint32_t position = FieldNumber(*RleOffsetEdit);
+    const std::string romPath = RleCompRomEdit->Text();
+    const Result<CompressionInput> input =
+        ReadRleInput(RleCompInEdit->Text(), PreviewPalette, std::nullopt, romPath, position);
     if (!input) {
         ReportFailure(input.Error());
         return;
@@ -56,10 +61,8 @@ void MainWindow::RleCompressOperation() {
                                 MB_ICONHAND | MB_TOPMOST | MB_OK);
         return;
     }
-    const std::uint32_t position = FieldNumber(*RleOffsetEdit);
-    const std::string romPath = RleCompRomEdit->Text();
     if (!Compress([&](const CompressionAnswers& answers) {
-            return RleCompressIntoRom(*input, position, romPath, answers);
+            return RleCompressIntoRom(*input, position, romPath, {}, answers);
         })) {
         return;
     }
@@ -81,7 +84,9 @@ void MainWindow::ShowAndSave(const std::string& romPath, const std::string& outp
     }
     // Shown first, then saved: the tiles appear even when the file cannot be written.
     ShowTilePreview(Preview, PreviewPanel->Handle(), *decoded);
-    if (const Status saved = SaveToFile(*decoded, outputPath); !saved) {
+    const BlockFile output = BlockFileOf(outputPath);
+    if (const Status saved = SaveDecodedBlock(*decoded, std::span(&output, 1), PreviewPalette);
+        !saved) {
         ReportFailure(saved.Error());
     }
 }

@@ -19,8 +19,9 @@ public:
     // What the next Execute asks for, the offered file name included.
     const FileDialogRequest& Settings() const { return settings_; }
 
-    // The chosen path, or nothing after a cancel; either is the name offered next time.
-    std::optional<std::string> Execute();
+    // The chosen path, or nothing after a cancel; either is the name offered next time. The
+    // filter, as in FileDialogRequest, is the one this showing offers.
+    std::optional<std::string> Execute(const std::string& filter);
 
 private:
     UserDialogs& dialogs_;

@@ -1,0 +1,168 @@
+// The operations that only read a ROM: blocks decoded, and what a compression needs to know
+// before it starts.
+#include "BlockLimits.h"
+#include "GraphicsTable.h"
+#include "RleBlocks.h"
+#include "RomOperations.h"
+#include "uCompression/ByteOrder.h"
+#include "uCompression/NativeFile.h"
+#include "uCompression/Paths.h"
+#include "uCompression/RleDecode.h"
+#include "uMain/hex/HexNumber.h"
+
+namespace halvex {
+
+namespace {
+
+Result<ByteStream> OpenForReading(const std::string& path, const char* what) {
+    if (path.empty()) {
+        return Failure{std::string("no ") + what + " is chosen"};
+    }
+    ByteStream stream = ByteStream::OpenRead(path);
+    if (stream.Failed()) {
+        return Failure{stream.ErrorText()};
+    }
+    return stream;
+}
+
+std::string EntryIn(std::uint32_t tableOffset, std::uint32_t index, const std::string& romPath) {
+    return EntryName(tableOffset, index) + " in " + Quoted(romPath) + ": ";
+}
+
+} // namespace
+
+Result<ByteStream> LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
+                                        std::uint32_t index) {
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom;
+    }
+    const Result<GraphicsTableEntry> entry = ReadSoundGraphicsTableEntry(*rom, tableOffset, index);
+    if (!entry) {
+        return Failure{EntryIn(tableOffset, index, romPath) + entry.Error().message};
+    }
+    Result<DecodedEntryBlock> decoded = DecodeGraphicsTableBlock(*rom, tableOffset, *entry);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    if (!decoded) {
+        return Failure{EntryIn(tableOffset, index, romPath) + decoded.Error().message};
+    }
+    return std::move(decoded->bytes);
+}
+
+Result<std::uint32_t> ReadGraphicsTableCount(const std::string& romPath,
+                                             std::uint32_t tableOffset) {
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom.Error();
+    }
+    rom->Seek(tableOffset, SeekOrigin::Start);
+    std::uint8_t count[2] = {};
+    if (rom->Read(count, sizeof count) != sizeof count) {
+        return Failure{"the table at " + HexText(tableOffset) + " lies beyond the end of " +
+                       Quoted(romPath) + " (" + HexText(rom->Size()) + " bytes)"};
+    }
+    return std::uint32_t{count[0]} << 8 | count[1];
+}
+
+Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_t position) {
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom;
+    }
+    rom->Seek(position, SeekOrigin::Start);
+    const std::optional<std::uint32_t> header = ReadBigEndian32(*rom);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    if (!header) {
+        return Failure{"no RLE block header fits at " + HexText(position) + " in " +
+                       Quoted(romPath) + " (" + HexText(rom->Size()) + " bytes)"};
+    }
+    const std::string block = "the RLE block at " + HexText(position) + " in " + Quoted(romPath);
+
+    rom->Seek(position, SeekOrigin::Start);
+    ByteStream decoded = ByteStream::CreateMemory();
+    const RleDecodeResult result = RleDecode(*rom, decoded, MaxDecodedSize);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    switch (result) {
+    case RleDecodeResult::TooLarge:
+        return Failure{block + ": its decoded size is " + TooLargeForABlock(*header)};
+    case RleDecodeResult::CutShort:
+        return Failure{block + " runs past the end of the ROM before its decoded size " +
+                       HexText(*header) + " is reached"};
+    case RleDecodeResult::Complete:
+        break;
+    }
+    return decoded;
+}
+
+Result<std::uint32_t> LzhEntryDecodedSize(const std::string& romPath, std::uint32_t tableOffset,
+                                          std::uint32_t index) {
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom.Error();
+    }
+    const Result<GraphicsTableEntry> entry = ReadSoundGraphicsTableEntry(*rom, tableOffset, index);
+    if (!entry) {
+        return Failure{EntryIn(tableOffset, index, romPath) + entry.Error().message};
+    }
+    return entry->decodedSize;
+}
+
+Result<std::optional<std::uint32_t>> RleBlockDecodedSize(const std::string& romPath,
+                                                         std::uint32_t position) {
+    if (!romPath.empty() && !PathExists(romPath)) {
+        return std::optional<std::uint32_t>();
+    }
+    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    if (!rom) {
+        return rom.Error();
+    }
+    const std::optional<RleBlockExtent> block = RleBlockAt(*rom, position);
+    if (rom->Failed()) {
+        return Failure{rom->ErrorText()};
+    }
+    return block ? std::optional(block->decodedSize) : std::nullopt;
+}
+
+Status CheckOutputs(const std::string& romPath, std::span<const std::string> outputPaths) {
+    for (std::size_t index = 0; index < outputPaths.size(); ++index) {
+        const std::string& output = outputPaths[index];
+        if (output.empty()) {
+            return Failure{"no output file is chosen"};
+        }
+        if (NameTheSameFile(output, romPath)) {
+            return Failure{"the output file " + Quoted(output) +
+                           " is the ROM itself; choose another file"};
+        }
+        for (std::size_t other = 0; other < index; ++other) {
+            if (NameTheSameFile(output, outputPaths[other])) {
+                return Failure{Quoted(output) + " would be written twice, as " +
+                               Quoted(outputPaths[other]) + " too; choose two files"};
+            }
+        }
+    }
+    return {};
+}
+
+Result<CompressionInput> ReadCompressionInput(const std::string& path) {
+    Result<ByteStream> file = OpenForReading(path, "file to compress");
+    if (!file) {
+        return file.Error();
+    }
+    if (file->Size() > MaxDecodedSize) {
+        return Failure{Quoted(path) + " is " + TooLargeForABlock(file->Size())};
+    }
+    CompressionInput input{path, std::vector<std::uint8_t>(static_cast<std::size_t>(file->Size()))};
+    input.bytes.resize(file->Read(input.bytes.data(), input.bytes.size()));
+    if (file->Failed()) {
+        return Failure{file->ErrorText()};
+    }
+    return input;
+}
+
+} // namespace halvex
