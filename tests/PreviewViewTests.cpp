@@ -1,23 +1,45 @@
-// The OpenGL preview on a real window under Wine: what it draws, read back from the panel.
+// The OpenGL preview on a real window under Wine, with either output: what reaches the panel,
+// read back from it.
 #include "CodecRuns.h"
 #include "GlReadback.h"
-#include "uMain/window/preview/GlLoader.h"
-#include "uMain/window/preview/PreviewView.h"
 #include "uMain/tiles/TileImage.h"
+#include "uMain/window/preview/PreviewView.h"
 
 #include <array>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace halvex {
 namespace {
 
 using samples::Bytes;
+using uitest::Colour;
 
 constexpr int PanelWidth = 473;
 constexpr int PanelHeight = 244;
+constexpr Colour Black{0, 0, 0};
+
+int glCalls = 0;
+
+// A stub for every entry point of the list, which only counts its calls.
+template <typename Entry> struct CountingStub;
+template <typename Result, typename... Arguments>
+struct CountingStub<Result(WINAPI*)(Arguments...)> {
+    static Result WINAPI Call(Arguments...) {
+        ++glCalls;
+        return Result();
+    }
+};
+
+void PutCountingStubs(GlEntryPoints& gl) {
+#define HALVEX_COUNTING_STUB(library, name, result, parameters)                                    \
+    gl.name = &CountingStub<decltype(gl.name)>::Call;
+    HALVEX_GL_ENTRY_POINTS(HALVEX_COUNTING_STUB)
+#undef HALVEX_COUNTING_STUB
+}
 
 // A top-level window with one child panel, as the main window holds the preview panel.
-class PreviewHost : public testing::Test {
+class PreviewHost : public testing::TestWithParam<PreviewOutput> {
 protected:
     void SetUp() override {
         WNDCLASSA type{};
@@ -37,7 +59,7 @@ protected:
     }
 
     void TearDown() override {
-        ClosePreviewView(state, panel);
+        preview.reset();
         DestroyWindow(window);
         Pump();
     }
@@ -48,20 +70,36 @@ protected:
         }
     }
 
-    void Start() {
-        InitPreviewView(state, window, panel,
-                        [this](const std::string& message) { failures.push_back(message); });
-        ASSERT_TRUE(failures.empty()) << failures.front();
+    // Starts a preview with this test's output; entries then points at its entry points.
+    PreviewView& Init(PreviewOptions options = {}) {
+        options.output = GetParam();
+        auto replace = std::move(options.replaceEntries);
+        options.replaceEntries = [this, replace](GlEntryPoints& gl) {
+            entries = &gl;
+            if (replace) {
+                replace(gl);
+            }
+        };
+        preview.emplace(std::move(options));
+        preview->InitPreviewView(
+            window, panel, [this](const std::string& message) { failures.push_back(message); });
+        return *preview;
+    }
+
+    PreviewView& Start() {
+        Init();
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        return *preview;
     }
 
     void Show(const Bytes& data) {
         ByteStream stream = samples::MemoryStreamOf(data);
-        ShowTilePreview(state, panel, stream);
+        preview->ShowTilePreview(stream);
     }
 
-    std::array<int, 3> ColourAt(int x, int y) { return uitest::DrawnColourAt(panel, x, y); }
+    Colour ColourAt(int x, int y) { return uitest::DrawnColourAt(panel, x, y); }
 
-    static std::array<int, 3> PaletteColour(int index) {
+    static Colour PaletteColour(int index) {
         return uitest::ColourOf(PreviewPalette[static_cast<std::size_t>(index)]);
     }
 
@@ -84,46 +122,46 @@ protected:
                  {client.right - inset, client.bottom - inset}}};
     }
 
+    // What a window over the panel leaves behind, drawn over both the panel and the frame
+    // OpenGL holds.
+    void Cover() {
+        entries->glClearColor(1, 1, 1, 0);
+        entries->glClear(GL_COLOR_BUFFER_BIT);
+        entries->glClearColor(0, 0, 0, 0);
+        HDC context = GetDC(panel);
+        RECT client{};
+        GetClientRect(panel, &client);
+        FillRect(context, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(panel, context);
+    }
+
     HWND window = nullptr;
     HWND panel = nullptr;
-    PreviewState state;
+    std::optional<PreviewView> preview;
+    GlEntryPoints* entries = nullptr;
     std::vector<std::string> failures;
 };
 
-int glCalls = 0;
+TEST_P(PreviewHost, StartsBlackAndPaintsNothingBeforeTheFirstPreview) {
+    PreviewView& view = Start();
+    EXPECT_EQ(ColourAt(PanelWidth / 2, PanelHeight / 2), Black);
+    EXPECT_FALSE(view.PreviewShown());
 
-// Puts a stub that only counts in place of an entry point.
-template <typename Result, typename... Arguments>
-void CountCallsOf(Result(WINAPI*& entry)(Arguments...)) {
-    entry = [](Arguments...) -> Result {
-        ++glCalls;
-        return Result();
-    };
-}
-
-TEST_F(PreviewHost, StartsBlackAndPaintsNothingBeforeTheFirstPreview) {
-    Start();
-    EXPECT_EQ(ColourAt(PanelWidth / 2, PanelHeight / 2), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_FALSE(state.PreviewShown);
-
-    const GlEntryPoints real = Gl;
-    std::apply([](auto&... entries) { (CountCallsOf(entries), ...); },
-               std::tie(Gl.glClearColor, Gl.wglDeleteContext, Gl.glClear, Gl.glLoadIdentity,
-                        Gl.glEnable, Gl.glBindTexture, Gl.glBegin, Gl.glEnd, Gl.glDisable,
-                        Gl.glTexCoord2f, Gl.glVertex2f, Gl.glGenTextures, Gl.glTexEnvi,
-                        Gl.glTexParameteri, Gl.glViewport, Gl.glMatrixMode, Gl.gluPerspective,
-                        Gl.gluBuild2DMipmaps, Gl.glDeleteTextures));
+    const GlEntryPoints real = *entries;
+    PutCountingStubs(*entries);
     glCalls = 0;
-    RepaintPreview(state, panel);
-    Gl = real;
+    view.RepaintPreview();
     EXPECT_EQ(glCalls, 0);
+    view.ClearPreview();
+    EXPECT_GT(glCalls, 0) << "the stubs are the ones called";
+    *entries = real;
 }
 
-TEST_F(PreviewHost, ShowsTheFirstImageRowAtTheTopInThePaletteColours) {
-    Start();
+TEST_P(PreviewHost, ShowsTheFirstImageRowAtTheTopInThePaletteColours) {
+    PreviewView& view = Start();
     Show(TwoBands());
-    EXPECT_TRUE(state.PreviewShown);
-    EXPECT_NE(state.PreviewTexture, 0u);
+    EXPECT_TRUE(view.PreviewShown());
+    EXPECT_NE(view.PreviewTexture(), 0u);
     const auto corners = Corners();
     EXPECT_EQ(ColourAt(corners[0].first, corners[0].second), PaletteColour(9));
     EXPECT_EQ(ColourAt(corners[1].first, corners[1].second), PaletteColour(9));
@@ -131,28 +169,28 @@ TEST_F(PreviewHost, ShowsTheFirstImageRowAtTheTopInThePaletteColours) {
     EXPECT_EQ(ColourAt(corners[3].first, corners[3].second), PaletteColour(11));
 }
 
-TEST_F(PreviewHost, ASecondPreviewReplacesTheFirstAlsoAfterARepaint) {
-    Start();
+TEST_P(PreviewHost, ASecondPreviewReplacesTheFirstAlsoAfterARepaint) {
+    PreviewView& view = Start();
     Show(TwoBands());
-    const GLuint first = state.PreviewTexture;
+    const GLuint first = view.PreviewTexture();
     Show(Bytes(BandBytes, 0x55));
     for (const auto& [x, y] : Corners()) {
         EXPECT_EQ(ColourAt(x, y), PaletteColour(5)) << x << "," << y;
     }
-    RepaintPreview(state, panel);
+    view.RepaintPreview();
     EXPECT_EQ(ColourAt(PanelWidth / 2, PanelHeight / 2), PaletteColour(5));
 
     using IsTexture = GLboolean(WINAPI*)(GLuint);
-    const auto isTexture = reinterpret_cast<IsTexture>(GetGlEntry("glIsTexture", nullptr));
+    const auto isTexture = uitest::OpenGlEntry<IsTexture>("glIsTexture");
     EXPECT_FALSE(isTexture(first)) << "the replaced texture is freed";
 }
 
-TEST_F(PreviewHost, ARepaintStretchesTheImageOverAResizedPanel) {
-    Start();
+TEST_P(PreviewHost, ARepaintStretchesTheImageOverAResizedPanel) {
+    PreviewView& view = Start();
     Show(TwoBands());
     SetWindowPos(panel, nullptr, 0, 0, 640, 400, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
-    RepaintPreview(state, panel);
+    view.RepaintPreview();
     const auto corners = Corners();
     EXPECT_EQ(corners[3].first, 640 - 12 - 4) << "the client area inside the sunken edge";
     for (std::size_t corner = 0; corner < corners.size(); ++corner) {
@@ -164,43 +202,38 @@ TEST_F(PreviewHost, ARepaintStretchesTheImageOverAResizedPanel) {
 
     // A panel with no height still repaints (its aspect ratio counts as 1).
     SetWindowPos(panel, nullptr, 0, 0, 640, 0, SWP_NOMOVE | SWP_NOZORDER);
-    RepaintPreview(state, panel);
-    EXPECT_TRUE(state.PreviewShown);
+    view.RepaintPreview();
+    EXPECT_TRUE(view.PreviewShown());
 }
 
 // Whatever covered the panel is drawn over again when the panel repaints itself.
-TEST_F(PreviewHost, APanelPaintDrawsThePreviewOrBlackAgain) {
-    Start();
-    const auto cover = [] {
-        Gl.glClearColor(1, 1, 1, 0);
-        Gl.glClear(GL_COLOR_BUFFER_BIT);
-        Gl.glClearColor(0, 0, 0, 0);
-    };
-    cover();
-    RefreshPreviewPanel(state, panel);
-    EXPECT_EQ(ColourAt(20, 20), (std::array<int, 3>{0, 0, 0}));
+TEST_P(PreviewHost, APanelPaintDrawsThePreviewOrBlackAgain) {
+    PreviewView& view = Start();
+    Cover();
+    view.RefreshPreviewPanel();
+    EXPECT_EQ(ColourAt(20, 20), Black);
     Show(TwoBands());
-    cover();
-    RefreshPreviewPanel(state, panel);
+    Cover();
+    view.RefreshPreviewPanel();
     EXPECT_EQ(ColourAt(20, 20), PaletteColour(9));
 }
 
-TEST_F(PreviewHost, EmptyDataLeavesThePanelBlack) {
-    Start();
+TEST_P(PreviewHost, EmptyDataLeavesThePanelBlack) {
+    PreviewView& view = Start();
     Show(TwoBands());
     Show({});
-    EXPECT_EQ(state.PreviewTexture, 0u);
-    EXPECT_FALSE(state.PreviewShown);
-    EXPECT_EQ(ColourAt(20, 20), (std::array<int, 3>{0, 0, 0}));
-    RepaintPreview(state, panel);
-    EXPECT_EQ(ColourAt(20, 20), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(view.PreviewTexture(), 0u);
+    EXPECT_FALSE(view.PreviewShown());
+    EXPECT_EQ(ColourAt(20, 20), Black);
+    view.RepaintPreview();
+    EXPECT_EQ(ColourAt(20, 20), Black);
 }
 
-TEST_F(PreviewHost, ShowingPutsTheStreamPositionBack) {
-    Start();
+TEST_P(PreviewHost, ShowingPutsTheStreamPositionBack) {
+    PreviewView& view = Start();
     ByteStream stream = samples::MemoryStreamOf(TwoBands());
     stream.Seek(100, SeekOrigin::Start);
-    ShowTilePreview(state, panel, stream);
+    view.ShowTilePreview(stream);
     EXPECT_EQ(stream.Position(), 100u);
 }
 
@@ -209,36 +242,75 @@ bool CloseWasPosted(HWND window) {
     return PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
 }
 
-TEST_F(PreviewHost, AMissingOpenGlLibraryIsReportedAndTheWindowAskedToClose) {
-    InitPreviewView(state, window, panel,
-                    [this](const std::string& message) { failures.push_back(message); },
-                    {"halvex-no-such-opengl.dll", "GLU32.dll"});
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("\"halvex-no-such-opengl.dll\" cannot be loaded"), std::string::npos)
-        << failures[0];
-    EXPECT_TRUE(CloseWasPosted(window));
-    // Start-up stopped before it made anything, so teardown has nothing to release, and the
-    // panel's paints draw nothing.
-    EXPECT_EQ(state.PreviewDC, nullptr);
-    EXPECT_EQ(state.PreviewContext, nullptr);
-    RefreshPreviewPanel(state, panel);
-    ClosePreviewView(state, panel);
-    EXPECT_EQ(state.PreviewDC, nullptr);
+// Watches teardown delete the context that a failing wglMakeCurrent left behind.
+BOOL(WINAPI* realDeleteContext)(HGLRC) = nullptr;
+HGLRC deletedContext = nullptr;
+
+void FailToMakeCurrent(GlEntryPoints& gl) {
+    gl.wglMakeCurrent = [](HDC, HGLRC) -> BOOL { return FALSE; };
+    if (gl.wglDeleteContext != nullptr) {
+        realDeleteContext = gl.wglDeleteContext;
+        gl.wglDeleteContext = [](HGLRC context) -> BOOL {
+            deletedContext = context;
+            return realDeleteContext(context);
+        };
+    }
 }
 
-TEST_F(PreviewHost, AMissingGluLibraryIsReportedAndWhatWasMadeIsReleased) {
-    InitPreviewView(state, window, panel,
-                    [this](const std::string& message) { failures.push_back(message); },
-                    {"OpenGL32.dll", "halvex-no-such-glu.dll"});
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("\"halvex-no-such-glu.dll\" cannot be loaded"), std::string::npos)
-        << failures[0];
-    EXPECT_TRUE(CloseWasPosted(window));
-    EXPECT_NE(state.PreviewContext, nullptr);
-    RefreshPreviewPanel(state, panel);
-    ClosePreviewView(state, panel);
-    EXPECT_EQ(state.PreviewContext, nullptr);
-    EXPECT_EQ(state.PreviewDC, nullptr);
+struct StartFailure {
+    const char* what;
+    GlLibraryNames libraries;
+    std::function<void(GlEntryPoints&)> replaceEntries;
+    const char* message;
+    bool contextMade; // start-up stopped after it, so teardown deletes it
+};
+
+const StartFailure StartFailures[] = {
+    {"no OpenGL",
+     {"halvex-no-such-opengl.dll", "GLU32.dll"},
+     nullptr,
+     "\"halvex-no-such-opengl.dll\" cannot be loaded",
+     false},
+    {"no GLU",
+     {"OpenGL32.dll", "halvex-no-such-glu.dll"},
+     nullptr,
+     "\"halvex-no-such-glu.dll\" cannot be loaded",
+     true},
+    {"no current context", {}, FailToMakeCurrent, "cannot be made current", true},
+};
+
+TEST_P(PreviewHost, AStartThatFailsIsReportedOnceAndReleasesWhatItMade) {
+    for (const StartFailure& failure : StartFailures) {
+        SCOPED_TRACE(failure.what);
+        failures.clear();
+        deletedContext = nullptr;
+        PreviewView& view = Init({failure.libraries, std::nullopt, failure.replaceEntries});
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find(failure.message), std::string::npos) << failures[0];
+        EXPECT_TRUE(CloseWasPosted(window));
+        EXPECT_EQ(view.PreviewDC() != nullptr, failure.contextMade);
+        const HGLRC context = view.PreviewContext();
+        EXPECT_EQ(context != nullptr, failure.contextMade);
+
+        // The panel's paints draw nothing, and teardown releases what was made.
+        view.RefreshPreviewPanel();
+        view.ClosePreviewView();
+        EXPECT_EQ(view.PreviewContext(), nullptr);
+        EXPECT_EQ(view.PreviewDC(), nullptr);
+        if (failure.replaceEntries) {
+            EXPECT_EQ(deletedContext, context);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOutputs, PreviewHost,
+                         testing::Values(PreviewOutput::Panel, PreviewOutput::Offscreen),
+                         uitest::OutputName);
+
+TEST(PreviewOutputChoice, UnderWineThePreviewIsCopiedFromOffscreen) {
+    ASSERT_TRUE(RunsUnderWine()) << "these tests run under Wine";
+    EXPECT_EQ(DefaultPreviewOutput(), PreviewOutput::Offscreen);
+    EXPECT_EQ(PreviewView().Output(), PreviewOutput::Offscreen);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "uMain/tiles/TileImage.h"
 #include "uMain/tiles/TileImageFile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace halvex {
@@ -182,6 +183,21 @@ TEST(TileImage, ShowsAtMost2047BandsButArrangesThemAll) {
     EXPECT_EQ(PixelAt(image, 287, 65503), PreviewPalette[7]);
     ByteStream stream = samples::MemoryStreamOf(data);
     EXPECT_EQ(ArrangeTileRows(stream).height, 2049u * 32);
+}
+
+// A buffer kept from a larger picture holds exactly the new one afterwards, whatever it held.
+TEST(TileImage, BuildsIntoAKeptBufferTheSamePicture) {
+    std::vector<std::uint32_t> kept(3 * 9216, 0xFFFFFFFFu);
+    for (const Bytes& data : {samples::TileLikeData(2 * 4608 + 7), Bytes(4608, 0x3C), Bytes{}}) {
+        ByteStream stream = samples::MemoryStreamOf(data);
+        stream.Seek(5, SeekOrigin::Start);
+        const std::uint16_t height = BuildTileImageInto(stream, kept);
+        EXPECT_EQ(stream.Position(), 5u);
+        const TileImage image = ImageOf(data);
+        ASSERT_EQ(height, image.height);
+        ASSERT_EQ(kept.size(), std::size_t{image.height} * image.width);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), image.pixels.get())) << data.size();
+    }
 }
 
 } // namespace

@@ -1,83 +1,165 @@
 #!/bin/bash
-# The real program as a user runs it: halvex.exe starts under Wine on the virtual display beside
-# the demo ROM as "tf3.bin", and synthesized mouse clicks and key strokes decompress entry 1 of
-# the demo table into a file chosen in the save dialog. The file must hold the entry's bytes.
+# The real program as a user runs it: halvex.exe starts under Wine, on a virtual display of its
+# own, beside the demo ROM as "tf3.bin", and synthesized mouse clicks and key strokes decompress
+# entry 1 of the demo table into a file chosen in the save dialog. The file must hold the entry's
+# bytes, and the screen must show its tiles in the preview, also after a file dialog has covered
+# the preview and gone again.
 #
 # usage: DecompressDemoEntry.sh WINE_RUN WINE_PREFIX HALVEX_EXE HALVEX_CLI_EXE PROBE_EXE DEMO_ROM WORK
 set -euo pipefail
 wine_run=$1 prefix=$2 halvex=$3 cli=$4 probe=$5 demo_rom=$6 work=$7
 caption='Halvex v1.0 [by Quillfen]'
+dialog='Please, select where you want to save...'
 
 rm -rf "$work"
 mkdir -p "$work"
 cp "$halvex" "$work/halvex.exe"
 cp "$demo_rom" "$work/tf3.bin"
 
-"$wine_run" "$prefix" "$work/halvex.exe" &
-program=$!
-trap 'kill $program 2>/dev/null || true' EXIT
+program="" xvfb=""
+stop() {
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    # The prefix is this test's own: what Wine still runs there goes before the display does.
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+}
+trap stop EXIT
 
 # A screenshot of the moment goes beside the files, to see what the program showed.
 fail() {
     echo "FAIL: $*" >&2
     import -window root "$work/failure.png" 2>/dev/null || true
+    "$wine_run" "$prefix" "$probe" "$caption" >"$work/failure-controls.txt" 2>&1 || true
     exit 1
 }
 
+# Runs the condition until it holds, for at most the given seconds.
 wait_for() {
-    for _ in $(seq 150); do
-        if eval "$1"; then
-            return 0
-        fi
-        sleep 0.2
+    local condition=$1 what=$2 seconds=${3:-30}
+    local deadline=$((SECONDS + seconds))
+    until eval "$condition"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for: $what"
+        sleep 0.1
     done
-    fail "timed out waiting for: $2"
 }
 
-# The controls of a window, one line each: class, text, screen rectangle, visible, enabled.
+# A display of our own: the screen holds only this program, and other tests' windows with the
+# same caption cannot be mistaken for it.
+ready=$(mktemp -u)
+mkfifo "$ready"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+xvfb=$!
+read -r display <"$ready" || true
+rm -f "$ready"
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=":$display"
+
+"$wine_run" "$prefix" "$work/halvex.exe" &
+program=$!
+
+# The controls of a window, one line each: class, text, window and client rectangle on the
+# screen, visible, enabled, focused.
 controls() { "$wine_run" "$prefix" "$probe" "$1" | tr -d '\r'; }
 
-# The centre of the n-th visible control of a class (and text, when given), as "x y".
-centre_of() {
-    local window=$1 class=$2 text=$3 nth=$4
-    controls "$window" | awk -F'\t' -v class="$class" -v text="$text" -v nth="$nth" '
-        $1 == class && (text == "" || $2 == text) && $4 == 1 {
-            if (++seen == nth) { split($3, r, " "); print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2); exit }
+# Controls are found by where the layout puts them. Each prints "x y" of a control's centre,
+# or a client rectangle "left top right bottom".
+#   edit_of_strip left|right: a field of the parameter strip, the topmost visible fields
+#   browse_of_row N: the "..." button of the N-th row from the top
+#   button_named TEXT
+#   preview_client: the client area of the preview, the lowest panel in the window
+edit_of_strip() {
+    controls "$caption" | awk -F'\t' -v side="$1" '
+        $1 == "Edit" && $5 == 1 { split($3, r, " "); n++; top[n] = r[2]; x[n] = (r[1] + r[3]) / 2; y[n] = (r[2] + r[4]) / 2 }
+        END {
+            for (i = 1; i <= n; i++) if (best == "" || top[i] < top[best] ||
+                (top[i] == top[best] && ((side == "left") ? x[i] < x[best] : x[i] > x[best]))) best = i
+            if (best != "") print int(x[best]), int(y[best])
         }'
 }
-
-click() {
-    local at
-    at=$(centre_of "$@")
-    [ -n "$at" ] || fail "no control $2 '$3' #$4 in '$1'"
-    # shellcheck disable=SC2086
-    xdotool mousemove $at click 1
-    sleep 0.3
+browse_of_row() {
+    controls "$caption" | awk -F'\t' '$1 == "Button" && $2 == "..." && $5 == 1 {
+        split($3, r, " "); print r[2], int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2) }' |
+        sort -n | sed -n "${1}p" | cut -d' ' -f2-
+}
+button_named() {
+    controls "$caption" | awk -F'\t' -v text="$1" '$1 == "Button" && $2 == text && $5 == 1 {
+        split($3, r, " "); print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2) }'
+}
+preview_client() {
+    controls "$caption" | awk -F'\t' 'NR > 1 && $1 == "HalvexContainer" && $5 == 1 {
+        split($4, c, " "); if (best == "" || c[4] > bottom) { best = $4; bottom = c[4] } }
+        END { print best }'
+}
+focused_text() {
+    controls "$1" | awk -F'\t' '$7 == 1 { print $2; found = 1 } END { exit !found }'
 }
 
-wait_for '[ -n "$(centre_of "$caption" Edit "" 2 2>/dev/null)" ]' "the main window and its fields"
-sleep 0.5
+click_at() {
+    [ -n "$1" ] || fail "no control to click for: $2"
+    # shellcheck disable=SC2086
+    xdotool mousemove $1 click 1
+}
 
-# The strip at the top of the LZH page: the index field, then the offset field.
-click "$caption" Edit "" 2
-xdotool type --delay 50 "10000"
-click "$caption" Edit "" 1
-xdotool type --delay 50 "1"
+# Types into the control that a click focuses, and waits until it shows the text.
+type_into() {
+    local at=$1 text=$2 what=$3
+    click_at "$at" "$what"
+    wait_for '[ "$(focused_text "$caption" 2>/dev/null)" = "" ]' "$what to take the focus" 10
+    xdotool type --delay 30 "$text"
+    wait_for '[ "$(focused_text "$caption" 2>/dev/null)" = "$text" ]' "$what to show $text" 10
+}
 
-# The output row's browse button is the second "..." of the page; the save dialog takes a name.
-click "$caption" Button "..." 2
-dialog='Please, select where you want to save...'
-wait_for 'controls "$dialog" >/dev/null 2>&1' "the save dialog"
-sleep 0.5
+# The colour on the screen at each "x y", as "r,g,b" separated by spaces.
+screen_colours() {
+    local format="" point
+    for point in "$@"; do
+        # shellcheck disable=SC2086
+        set -- $point
+        format+="%[fx:int(255*p{$1,$2}.r+0.5)],%[fx:int(255*p{$1,$2}.g+0.5)],%[fx:int(255*p{$1,$2}.b+0.5)] "
+    done
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -format "${format% }" info:
+}
+
+# Start-up is over once the ROM fields name the tf3.bin beside the program.
+wait_for 'controls "$caption" 2>/dev/null | grep "tf3.bin" >/dev/null' "the main window with its ROM path"
+
+type_into "$(edit_of_strip left)" 10000 "the table offset field"
+type_into "$(edit_of_strip right)" 1 "the table index field"
+
+# The save dialog of the output row takes a new file name.
+click_at "$(browse_of_row 2)" "the output row's browse button"
+wait_for 'focused_text "$dialog" >/dev/null 2>&1' "the save dialog"
 xdotool type --delay 30 'Z:'"$(echo "$work/entry.bin" | tr '/' '\\')"
 xdotool key Return
 wait_for '! controls "$dialog" >/dev/null 2>&1' "the save dialog to close"
 
-click "$caption" Button "Decompress" 1
+click_at "$(button_named Decompress)" "the Decompress button"
 wait_for '[ -s "$work/entry.bin" ]' "the decompressed file"
-sleep 1
-
-"$wine_run" "$prefix" "$cli" lzh extract "$work/tf3.bin" --table 10000 --index 1 "$work/expected.bin" >/dev/null
+"$wine_run" "$prefix" "$cli" lzh extract "$work/tf3.bin" --table 10000 --index 1 \
+    "$work/expected.bin" >/dev/null
 cmp "$work/entry.bin" "$work/expected.bin" || fail "the saved file differs from entry 1"
 
-echo "The saved file holds entry 1."
+# Entry 1's first image rows are a ramp of palette colours 2 to 15 from left to right, each
+# 288 / 14 pixels of the 288-pixel-wide image: the middle of the steps of colours 2, 5, 9, 12
+# and 15 at a twelfth of the preview's height, in the palette's 8-bit components.
+read -r left top right bottom <<<"$(preview_client)"
+points=()
+for step in 0 3 7 10 13; do
+    points+=("$((left + (2 * step + 1) * (right - left) / 28)) $((top + (bottom - top) / 12))")
+done
+tiles="224,160,0 0,0,224 224,0,0 32,32,32 224,224,224"
+wait_for '[ "$(screen_colours "${points[@]}")" = "$tiles" ]' "the tiles in the preview" 10
+
+# The save dialog once more, moved over the preview, and cancelled.
+click_at "$(browse_of_row 2)" "the output row's browse button"
+wait_for 'focused_text "$dialog" >/dev/null 2>&1' "the save dialog"
+xdotool search --name "$dialog" windowmove "$left" "$top"
+wait_for '[ "$(screen_colours "${points[@]}")" != "$tiles" ]' "the dialog over the preview" 10
+xdotool key Escape
+wait_for '! controls "$dialog" >/dev/null 2>&1' "the save dialog to close"
+wait_for '[ "$(screen_colours "${points[@]}")" = "$tiles" ]' \
+    "the tiles in the preview after the dialog" 10
+cp "$work/screen.png" "$work/preview.png"
+
+echo "The saved file holds entry 1, and the preview shows its tiles: $work/preview.png"

@@ -1,20 +1,37 @@
 #include "GlReadback.h"
 
-#include "uMain/window/preview/GlLoader.h"
-
 namespace halvex::uitest {
 
-Colour DrawnColourAt(HWND window, int x, int y) {
+namespace {
+
+Colour BackBufferColourAt(HWND panel, int x, int y) {
     using ReadBuffer = void(WINAPI*)(GLenum);
     using ReadPixels = void(WINAPI*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
-    const auto readBuffer = reinterpret_cast<ReadBuffer>(GetGlEntry("glReadBuffer", nullptr));
-    const auto readPixels = reinterpret_cast<ReadPixels>(GetGlEntry("glReadPixels", nullptr));
+    const auto readBuffer = OpenGlEntry<ReadBuffer>("glReadBuffer");
+    const auto readPixels = OpenGlEntry<ReadPixels>("glReadPixels");
     RECT client{};
-    GetClientRect(window, &client);
+    GetClientRect(panel, &client);
     std::uint8_t pixel[4] = {};
     readBuffer(GL_BACK);
     readPixels(x, client.bottom - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     return {pixel[0], pixel[1], pixel[2]};
+}
+
+} // namespace
+
+Colour DrawnColourAt(HWND panel, int x, int y) {
+    HDC context = GetDC(panel);
+    const bool drawnByOpenGl = GetPixelFormat(context) != 0;
+    const COLORREF colour = GetPixel(context, x, y);
+    ReleaseDC(panel, context);
+    if (drawnByOpenGl) {
+        return BackBufferColourAt(panel, x, y);
+    }
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+std::string OutputName(const testing::TestParamInfo<PreviewOutput>& output) {
+    return output.param == PreviewOutput::Panel ? "Panel" : "Offscreen";
 }
 
 Colour ColourOf(std::uint32_t pixel) {

@@ -1,18 +1,15 @@
 #include "MainWindowFixture.h"
+#include "TempFolder.h"
 #include "ui/win32/ProgramFiles.h"
 
 #include <array>
 #include <commdlg.h>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace halvex::uitest {
 namespace {
-
-constexpr DWORD OpenFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                            OFN_NOCHANGEDIR | OFN_NONETWORKBUTTON | OFN_EXPLORER | OFN_LONGNAMES |
-                            OFN_ENABLESIZING;
-constexpr DWORD SaveFlags = OpenFlags & ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
 
 // The eight path fields and the four action buttons, in one order for the tables below.
 constexpr std::array<ui::Edit * MainWindow::*, 8> PathFields = {
@@ -220,7 +217,6 @@ TEST_F(MainWindowFields, BrowseButtonsFillTheirTwoFieldsThroughTheirDialog) {
                                            ? "Bin Files (*.bin)|*.bin|PNG Images (*.png)|*.png"
                                            : "Bin Files (*.bin)|*.bin");
         EXPECT_EQ(call.request.defaultExtension, "bin");
-        EXPECT_EQ(call.request.flags, open ? OpenFlags : SaveFlags);
         EXPECT_EQ(call.request.initialFolder, open ? ui::ProgramFolder() : "");
         EXPECT_EQ(call.request.fileName, step.offered) << "step " << stepIndex;
         EXPECT_EQ(TextsOf(window), step.fields) << "step " << stepIndex;
@@ -248,6 +244,95 @@ TEST_F(MainWindowFields, TypingEnablesTheActionButtonOnceBothPathsHoldText) {
     Type(*window.RleOffsetEdit, "60000");
     EXPECT_EQ(EnabledOf(window), Enabled{}) << "the hexadecimal fields play no part";
     EXPECT_TRUE(dialogs.MessageBoxes().empty());
+}
+
+// A user at the system's own file dialog, on a thread of its own while the dialog runs on the
+// test's: enters each name in turn and presses OK, and answers each message box with OK.
+class DialogUser {
+public:
+    DialogUser(std::string title, std::vector<std::string> names)
+        : title_(std::move(title)), names_(std::move(names)), thread_([this] { Run(); }) {}
+    ~DialogUser() { thread_.join(); }
+    DialogUser(const DialogUser&) = delete;
+    DialogUser& operator=(const DialogUser&) = delete;
+
+    // Message boxes the dialog showed; read once the dialog has returned.
+    int Refusals() const { return refusals_; }
+
+private:
+    void Run() {
+        HWND dialog = WaitFor([this] { return FindWindowA("#32770", title_.c_str()); });
+        for (const std::string& name : names_) {
+            if (dialog == nullptr || !IsWindow(dialog)) {
+                return;
+            }
+            // The name field of the explorer-style dialog.
+            HWND field = GetDlgItem(dialog, cmb13) != nullptr ? GetDlgItem(dialog, cmb13)
+                                                              : GetDlgItem(dialog, edt1);
+            SetWindowTextA(field, name.c_str());
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            // Either the dialog closes or a box tells why it does not.
+            HWND box = WaitFor([dialog] {
+                HWND shown = nullptr;
+                for (HWND window = FindWindowA("#32770", nullptr); window != nullptr;
+                     window = FindWindowExA(nullptr, window, "#32770", nullptr)) {
+                    if (GetWindow(window, GW_OWNER) == dialog && IsWindowVisible(window)) {
+                        shown = window;
+                    }
+                }
+                return IsWindow(dialog) ? shown : HWND_MESSAGE;
+            });
+            if (box == HWND_MESSAGE) {
+                return;
+            }
+            ++refusals_;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            WaitFor([box] { return IsWindow(box) ? nullptr : HWND_MESSAGE; });
+        }
+        if (dialog != nullptr && IsWindow(dialog)) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+
+    // Polls found until it gives a window, for at most 20 s.
+    template <typename Find> static HWND WaitFor(Find found) {
+        for (int tries = 0; tries < 400; ++tries) {
+            if (HWND window = found()) {
+                return window;
+            }
+            Sleep(50);
+        }
+        return nullptr;
+    }
+
+    std::string title_;
+    std::vector<std::string> names_;
+    int refusals_ = 0;
+    std::thread thread_;
+};
+
+// What the dialogs' settings do, through the system's dialogs: the open dialog takes only a file
+// that exists, the save dialog a new one too.
+TEST(MainWindowDialogs, TheOpenDialogRefusesAMissingFileAndTheSaveDialogTakesANewOne) {
+    samples::TempFolder folder;
+    folder.WriteFile("rom.bin", {1, 2, 3});
+    ui::SystemDialogs dialogs;
+    MainWindow window(dialogs);
+    window.Window.Show();
+    {
+        const DialogUser user("Please, select Thunder Force III ROM...",
+                              {folder.Path("missing.bin"), folder.Path("rom.bin")});
+        Click(*window.LzhDecompRomBrowse);
+        EXPECT_EQ(user.Refusals(), 1);
+    }
+    EXPECT_EQ(window.LzhDecompRomEdit->Text(), folder.Path("rom.bin"));
+    {
+        const DialogUser user("Please, select where you want to save...", {folder.Path("new.bin")});
+        Click(*window.LzhDecompOutBrowse);
+        EXPECT_EQ(user.Refusals(), 0);
+    }
+    EXPECT_EQ(window.LzhDecompOutEdit->Text(), folder.Path("new.bin"));
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"rom.bin"}) << "choosing writes nothing";
 }
 
 } // namespace

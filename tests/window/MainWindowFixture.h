@@ -13,8 +13,8 @@ namespace halvex::uitest {
 class MainWindowTest : public ::testing::Test {
 protected:
     // Creates the window and shows it, which runs the start-up defaults.
-    MainWindow& Start(GlLibraryNames glLibraries = {}) {
-        window_ = std::make_unique<MainWindow>(dialogs, std::move(glLibraries));
+    MainWindow& Start(PreviewOptions previewOptions = {}) {
+        window_ = std::make_unique<MainWindow>(dialogs, std::move(previewOptions));
         window_->Window.Show();
         return *window_;
     }

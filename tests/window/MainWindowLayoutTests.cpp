@@ -149,9 +149,12 @@ void ExpectPageLayout(MainWindow& window, const PageRows& rows) {
     ASSERT_EQ(children.size(), 4u);
     const LayoutRect label = RectInParent(children[0]);
     EXPECT_EQ(label, (LayoutRect{2, 2, pageArea.width - 4, label.height}));
-    EXPECT_EQ(label.height, 16) << "the height of a line of the window's font";
-    EXPECT_EQ(RectInParent(children[2]), (LayoutRect{2, 20, pageArea.width - 4, 26}));
-    EXPECT_EQ(RectInParent(children[3]), (LayoutRect{2, 48, pageArea.width - 4, 26}));
+    EXPECT_EQ(label.height,
+              ui::TextExtent(children[0], FontHandleOf(children[0]), "Parameters:").cy)
+        << "the height of a line of the window's font";
+    const int firstRow = 2 + label.height + 2;
+    EXPECT_EQ(RectInParent(children[2]), (LayoutRect{2, firstRow, pageArea.width - 4, 26}));
+    EXPECT_EQ(RectInParent(children[3]), (LayoutRect{2, firstRow + 28, pageArea.width - 4, 26}));
     const LayoutRect button = RectOf(action);
     EXPECT_EQ(button.x, rows.actionX);
     EXPECT_EQ(button.y, 74);

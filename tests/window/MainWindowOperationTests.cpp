@@ -83,7 +83,7 @@ TEST_F(MainWindowOperations, DecompressionsShowTheirTilesInThePreview) {
     const auto rampColourAt = [&](int column) {
         return DrawnColourAt(panel, column * client.width / 288, client.height / 12);
     };
-    EXPECT_TRUE(window.Preview.PreviewShown);
+    EXPECT_TRUE(window.Preview.PreviewShown());
     EXPECT_EQ(rampColourAt(10), ColourOf(PreviewPalette[2]));
     EXPECT_EQ(rampColourAt(154), ColourOf(PreviewPalette[9]));
     EXPECT_EQ(rampColourAt(277), ColourOf(PreviewPalette[15]));
@@ -193,7 +193,7 @@ TEST_F(MainWindowOperations, PicturesGoOutAndComeBackThroughTheSameFields) {
         LoadTileImageFile(Path("entry.png"), PreviewPalette, demo::Entries[1].art().size());
     ASSERT_TRUE(picture) << picture.Error().message;
     EXPECT_EQ(samples::ContentOf(*picture), demo::Entries[1].art());
-    EXPECT_TRUE(window.Preview.PreviewShown);
+    EXPECT_TRUE(window.Preview.PreviewShown());
 
     SelectTab(*window.LzhTabs, 1);
     Choose(*window.LzhCompRomBrowse, Path("rom.bin"));

@@ -57,10 +57,6 @@ void Click(ui::Button& button) {
     SendMessageA(button.Handle(), BM_CLICK, 0, 0);
 }
 
-bool IsVisible(HWND window) {
-    return IsWindowVisible(window) != FALSE;
-}
-
 std::vector<HWND> ChildWindows(HWND parent) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;

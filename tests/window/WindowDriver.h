@@ -25,7 +25,6 @@ void Type(ui::Edit& field, const std::string& text);
 void ReleaseKey(ui::Edit& field, unsigned key);
 void Click(ui::Button& button);
 
-bool IsVisible(HWND window);
 // The child windows of parent, in creation order.
 std::vector<HWND> ChildWindows(HWND parent);
 // The pages of tabs, without the other windows it makes for itself.

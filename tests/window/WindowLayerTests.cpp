@@ -5,6 +5,7 @@
 #include "ui/win32/ProgramFiles.h"
 #include "ui/win32/Window.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace halvex::uitest {
@@ -42,6 +43,29 @@ TEST(WindowEvents, CloseRunsItsHandlerAndEndsTheMessageLoop) {
     ui::RunMessageLoop(window);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(IsWindow(handle)) << "the loop destroys the window at its end";
+}
+
+// The size grip sits at the bar's right end: a bar drawn only where it grew keeps the old grip
+// over its text.
+TEST(WindowLayout, TheStatusBarIsDrawnWholeAfterAResize) {
+    ui::Window window("status");
+    window.SetClientSize(300, 100);
+    window.SetStatusText("a status text");
+    window.Show();
+    HWND bar = FindWindowExA(window.Handle(), nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(bar, nullptr);
+    UpdateWindow(bar);
+    RECT frame{};
+    GetWindowRect(window.Handle(), &frame);
+    SetWindowPos(window.Handle(), nullptr, 0, 0, frame.right - frame.left + 80,
+                 frame.bottom - frame.top + 40, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(bar, &client);
+    RECT toPaint{};
+    GetUpdateRect(bar, &toPaint, FALSE);
+    EXPECT_EQ(ClientRect(bar), (LayoutRect{0, 0, 380, client.bottom}));
+    EXPECT_TRUE(EqualRect(&toPaint, &client))
+        << toPaint.left << "," << toPaint.top << " " << toPaint.right << "," << toPaint.bottom;
 }
 
 TEST(WindowLayout, RefitsALabelToItsTextAndPlacesTheOthersAgain) {

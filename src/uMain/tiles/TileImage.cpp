@@ -53,6 +53,27 @@ template <typename Place> void ForEachTileLine(ByteStream& data, std::uint32_t b
     data.Seek(static_cast<std::int64_t>(position), SeekOrigin::Start);
 }
 
+std::uint16_t PictureHeight(ByteStream& data) {
+    return static_cast<std::uint16_t>(std::min(BandsFor(data.Size()), MaxBands) * BandHeight);
+}
+
+// Every pixel of the height rows is written, so pixels need no clearing first.
+void FillPicture(ByteStream& data, std::uint16_t height, std::uint32_t* pixels,
+                 const Palette& palette) {
+    const std::array<std::uint64_t, 256> pixelPairs = PixelPairsOf(palette);
+    ForEachTileLine(
+        data, height / BandHeight,
+        [pixels, &pixelPairs](std::uint32_t band, int strip, int line, const std::uint8_t* bytes) {
+            std::uint64_t pairs[TileLineBytes];
+            for (std::uint32_t pair = 0; pair < TileLineBytes; ++pair) {
+                pairs[pair] = pixelPairs[bytes[pair]];
+            }
+            const std::size_t row = std::size_t{band} * BandHeight + static_cast<std::size_t>(line);
+            std::memcpy(pixels + row * TileImageWidth + static_cast<std::size_t>(strip) * 8, pairs,
+                        sizeof pairs);
+        });
+}
+
 } // namespace
 
 TileRows ArrangeTileRows(ByteStream& data) {
@@ -71,25 +92,19 @@ TileRows ArrangeTileRows(ByteStream& data) {
 
 TileImage BuildTileImage(ByteStream& data, const Palette& palette) {
     TileImage image;
-    const std::uint32_t bands = std::min(BandsFor(data.Size()), MaxBands);
-    image.height = static_cast<std::uint16_t>(bands * BandHeight);
-    // Every pixel is written below, so the buffer needs no clearing first.
+    image.height = PictureHeight(data);
     image.pixels =
         std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{image.height} * TileImageWidth);
-    std::uint32_t* pixels = image.pixels.get();
-    const std::array<std::uint64_t, 256> pixelPairs = PixelPairsOf(palette);
-    ForEachTileLine(
-        data, bands,
-        [pixels, &pixelPairs](std::uint32_t band, int strip, int line, const std::uint8_t* bytes) {
-            std::uint64_t pairs[TileLineBytes];
-            for (std::uint32_t pair = 0; pair < TileLineBytes; ++pair) {
-                pairs[pair] = pixelPairs[bytes[pair]];
-            }
-            const std::size_t row = std::size_t{band} * BandHeight + static_cast<std::size_t>(line);
-            std::memcpy(pixels + row * TileImageWidth + static_cast<std::size_t>(strip) * 8, pairs,
-                        sizeof pairs);
-        });
+    FillPicture(data, image.height, image.pixels.get(), palette);
     return image;
+}
+
+std::uint16_t BuildTileImageInto(ByteStream& data, std::vector<std::uint32_t>& pixels,
+                                 const Palette& palette) {
+    const std::uint16_t height = PictureHeight(data);
+    pixels.resize(std::size_t{height} * TileImageWidth);
+    FillPicture(data, height, pixels.data(), palette);
+    return height;
 }
 
 std::vector<std::uint8_t> GatherTileBytes(const TileRows& rows, std::size_t count) {

@@ -35,10 +35,14 @@ struct TileImage {
     std::unique_ptr<std::uint32_t[]> pixels;
 };
 
-// Both read all of data from position 0 and put its position back. ArrangeTileRows takes every
-// band; BuildTileImage, the preview's picture, at most MaxBands.
+// All three read all of data from position 0 and put its position back. ArrangeTileRows takes
+// every band; BuildTileImage, the preview's picture, at most MaxBands.
 TileRows ArrangeTileRows(ByteStream& data);
 TileImage BuildTileImage(ByteStream& data, const Palette& palette = PreviewPalette);
+// The same picture into pixels, resized to TileImageWidth x the height it returns: a buffer kept
+// from one picture to the next is neither allocated nor paged in again.
+std::uint16_t BuildTileImageInto(ByteStream& data, std::vector<std::uint32_t>& pixels,
+                                 const Palette& palette = PreviewPalette);
 
 // The inverse of ArrangeTileRows: the first count bytes of the data that rows show
 // (count <= rows.height / 32 * 4608).

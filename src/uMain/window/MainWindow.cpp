@@ -53,28 +53,26 @@ std::string DefaultRomPath() {
     return ui::ProgramFolder() + "tf3.bin";
 }
 
-MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
+MainWindow::MainWindow(ui::UserDialogs& dialogs, PreviewOptions previewOptions)
     : Window("Halvex v1.0 [by Quillfen]"),
       OpenDialog(dialogs, ui::FileDialogKind::Open,
                  BinFileDialog("Please, select Thunder Force III ROM...", OpenDialogFlags)),
       SaveDialog(dialogs, ui::FileDialogKind::Save,
                  BinFileDialog("Please, select where you want to save...", SaveDialogFlags)),
-      dialogs_(dialogs), glLibraries_(std::move(glLibraries)) {
+      Preview(std::move(previewOptions)), dialogs_(dialogs) {
     Window.SetClientSize(ClientWidth, ClientHeight);
     Window.SetFont({.face = "Calibri", .height = 16, .bold = false, .variablePitch = true});
     Window.SetGap(WindowGap);
     Window.SetStatusText("Thanks to: Merrow (for TF3 Hacking Guide), Tessan (for good advices)");
-    Window.OnClose([this] { ClosePreviewView(Preview, PreviewPanel->Handle()); });
+    Window.OnClose([this] { Preview.ClosePreviewView(); });
     Window.OnShow([this] {
-        InitPreviewView(
-            Preview, Window.Handle(), PreviewPanel->Handle(),
-            [this](const std::string& message) {
+        Preview.InitPreviewView(
+            Window.Handle(), PreviewPanel->Handle(), [this](const std::string& message) {
                 dialogs_.ShowMessageBox(Window.Handle(), "Error", message, MB_ICONHAND | MB_OK);
-            },
-            glLibraries_);
+            });
         RunStartUpDefaults();
     });
-    Window.OnPaint([this] { RepaintPreview(Preview, PreviewPanel->Handle()); });
+    Window.OnPaint([this] { Preview.RepaintPreview(); });
     CreateControls();
     ConnectControlEvents();
     OpenDialog.SetOwner(Window.Handle());
@@ -85,7 +83,7 @@ MainWindow::MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries)
 void MainWindow::ConnectControlEvents() {
     // The panel paints itself when it is uncovered: it has no other way back to the preview or
     // to black than to be drawn again.
-    PreviewPanel->OnPaint([this] { RefreshPreviewPanel(Preview, PreviewPanel->Handle()); });
+    PreviewPanel->OnPaint([this] { Preview.RefreshPreviewPanel(); });
     LzhDecompressButton->OnClick([this] { RunGuarded(&MainWindow::LzhDecompressOperation); });
     LzhCompressButton->OnClick([this] { RunGuarded(&MainWindow::LzhCompressOperation); });
     RleDecompressButton->OnClick([this] { RunGuarded(&MainWindow::RleDecompressOperation); });

@@ -22,8 +22,8 @@ std::string DefaultRomPath();
 class MainWindow {
 public:
     // Every dialog and message box goes through dialogs, which must outlive the window. The
-    // OpenGL libraries are the system's unless a test names others.
-    explicit MainWindow(ui::UserDialogs& dialogs, GlLibraryNames glLibraries = {});
+    // preview takes the platform's defaults unless a test says otherwise.
+    explicit MainWindow(ui::UserDialogs& dialogs, PreviewOptions previewOptions = {});
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -69,8 +69,8 @@ public:
     ui::Edit* RleCompRomEdit = nullptr;
     ui::Button* RleCompRomBrowse = nullptr;
 
-    // PreviewDC, PreviewContext, PreviewTexture and PreviewShown of the OpenGL view.
-    PreviewState Preview;
+    // The OpenGL view in PreviewPanel, from the first show to the close.
+    PreviewView Preview;
 
 private:
     using Operation = void (MainWindow::*)();
@@ -91,7 +91,6 @@ private:
     void ReportFailure(const Failure& failure);
 
     ui::UserDialogs& dialogs_;
-    GlLibraryNames glLibraries_;
 };
 
 } // namespace halvex

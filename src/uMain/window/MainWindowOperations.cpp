@@ -83,7 +83,7 @@ void MainWindow::ShowAndSave(const std::string& romPath, const std::string& outp
         return;
     }
     // Shown first, then saved: the tiles appear even when the file cannot be written.
-    ShowTilePreview(Preview, PreviewPanel->Handle(), *decoded);
+    Preview.ShowTilePreview(*decoded);
     const BlockFile output = BlockFileOf(outputPath);
     if (const Status saved = SaveDecodedBlock(*decoded, std::span(&output, 1), PreviewPalette);
         !saved) {

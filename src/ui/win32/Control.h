@@ -89,7 +89,6 @@ public:
         return added;
     }
 
-    int Gap() const { return gap_; }
     void SetGap(int gap);
     void Layout();
 

@@ -84,6 +84,8 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (statusBar_ != nullptr) {
             SendMessageA(statusBar_, WM_SIZE, 0, 0);
+            // The bar would draw only where it grew, under the old size grip and text.
+            InvalidateRect(statusBar_, nullptr, TRUE);
         }
         break;
     case WM_SHOWWINDOW:
