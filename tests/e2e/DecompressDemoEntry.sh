@@ -3,7 +3,10 @@
 # own, beside the demo ROM as "tf3.bin", and synthesized mouse clicks and key strokes decompress
 # entry 1 of the demo table into a file chosen in the save dialog. The file must hold the entry's
 # bytes, and the screen must show its tiles in the preview, also after a file dialog has covered
-# the preview and gone again.
+# the preview and gone again. Then the edit loop: the entry out as a picture, a few pixels
+# painted by ImageMagick, the picture compressed back from the Compression page, and the entry
+# out again, differing in just those pixels, in a ROM whose checksum is still right. (Entry 1
+# uses no colour index 1, which the preview palette draws black like index 0.)
 #
 # usage: DecompressDemoEntry.sh WINE_RUN WINE_PREFIX HALVEX_EXE HALVEX_CLI_EXE PROBE_EXE DEMO_ROM WORK
 set -euo pipefail
@@ -162,4 +165,66 @@ wait_for '[ "$(screen_colours "${points[@]}")" = "$tiles" ]' \
     "the tiles in the preview after the dialog" 10
 cp "$work/screen.png" "$work/preview.png"
 
-echo "The saved file holds entry 1, and the preview shows its tiles: $work/preview.png"
+# Chooses path in the save dialog of the output row.
+save_as() {
+    click_at "$(browse_of_row 2)" "the output row's browse button"
+    wait_for 'focused_text "$dialog" >/dev/null 2>&1' "the save dialog"
+    xdotool type --delay 30 'Z:'"$(echo "$1" | tr '/' '\\')"
+    xdotool key Return
+    wait_for '! controls "$dialog" >/dev/null 2>&1' "the save dialog to close"
+}
+
+# Selects the inner page that shows button: the tabs are no windows of their own, so the strip
+# above the page is tried along its length.
+select_page_of() {
+    local button=$1 tabs x y
+    read -r x y <<<"$(controls "$caption" | awk -F'\t' '$1 == "SysTabControl32" && $5 == 1 {
+        split($3, r, " "); if (best == "" || r[2] > top) { best = r[1] " " r[2]; top = r[2] } }
+        END { print best }')"
+    for step in $(seq 10 12 240); do
+        [ -z "$(button_named "$button")" ] || return 0
+        xdotool mousemove $((x + step)) $((y + 10)) click 1
+        sleep 0.1
+    done
+    [ -n "$(button_named "$button")" ] || fail "no tab shows the $button button"
+}
+
+save_as "$work/entry.png"
+click_at "$(button_named Decompress)" "the Decompress button"
+wait_for '[ -s "$work/entry.png" ]' "the picture of entry 1"
+
+# Two pixels in palette colour 5 (0,0,224), as a paint program would save them.
+pixels=("3 40" "200 50")
+draw=()
+for pixel in "${pixels[@]}"; do
+    draw+=(-draw "point ${pixel/ /,}")
+done
+convert "$work/entry.png" -fill 'srgb(0,0,224)' "${draw[@]}" "$work/entry.png"
+
+select_page_of Compress
+click_at "$(button_named Compress)" "the Compress button"
+wait_for '"$wine_run" "$prefix" "$cli" lzh extract "$work/tf3.bin" --table 10000 --index 1 \
+    "$work/after.bin" >/dev/null 2>&1 && ! cmp -s "$work/after.bin" "$work/expected.bin"' \
+    "the edited block in the ROM"
+! controls Confirm >/dev/null 2>&1 || fail "the edited block did not fit its room"
+! controls Error >/dev/null 2>&1 || fail "the compression showed an error"
+
+# Only the painted pixels differ: the byte of pixel (x, y) is 4608 (y / 32) + 128 (x / 8) +
+# 4 (y % 32) + (x % 8) / 2, and an even x is its high half.
+expected_changes=""
+for pixel in "${pixels[@]}"; do
+    read -r x y <<<"$pixel"
+    at=$((4608 * (y / 32) + 128 * (x / 8) + 4 * (y % 32) + (x % 8) / 2))
+    old=$(od -An -tu1 -j "$at" -N1 "$work/expected.bin" | tr -d ' ')
+    if [ $((x % 2)) -eq 0 ]; then new=$(((old & 15) | 0x50)); else new=$(((old & 0xF0) | 5)); fi
+    expected_changes+="$((at + 1)) $(printf '%o' "$old") $(printf '%o' "$new")"$'\n'
+done
+changes=$({ cmp -l "$work/expected.bin" "$work/after.bin" || true; } | awk '{ print $1, $2, $3 }')
+[ "$changes"$'\n' = "$expected_changes" ] || fail "the block differs in more than its pixels: $changes"
+"$wine_run" "$prefix" "$cli" rom info "$work/tf3.bin" | grep -q "they agree" ||
+    fail "the ROM's checksum is no longer right"
+"$wine_run" "$prefix" "$cli" lzh list "$work/tf3.bin" --table 10000 --count 2 | tr -d '\r' |
+    grep -q '^0x1 .* 0x2400 ' || fail "entry 1 no longer decodes to its 0x2400 bytes"
+
+echo "The saved file holds entry 1, the preview shows its tiles ($work/preview.png), and an"
+echo "edited picture of it went back with only its pixels changed."
