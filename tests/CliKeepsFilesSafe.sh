@@ -176,6 +176,32 @@ else
     skip "the system calls: strace shows them on Linux only"
 fi
 
+# Two programs at once, an LZH and an RLE insert into the same ROM: the second waits for the
+# first, and neither change is lost.
+head -c 4608 /dev/zero | tr '\0' '\063' >flat.bin
+both_changes_land() {
+    local round status=0
+    for round in $(seq "$1"); do
+        cp "$demo_rom" race.bin
+        "${cli[@]}" lzh insert race.bin --table 10000 --index 3 flat.bin 2>"$work/err" &
+        local first=$!
+        "${cli[@]}" rle insert race.bin --offset 60000 art.bin --force 2>"$work/err2" &
+        local second=$!
+        wait "$first" || status=1
+        wait "$second" || status=1
+        [ "$status" -eq 0 ] || { echo "round $round: $(cat "$work/err" "$work/err2")" >&2; return 1; }
+        "${cli[@]}" lzh extract race.bin --table 10000 --index 3 lzh-back.bin 2>"$work/err" &&
+            "${cli[@]}" rle extract race.bin --offset 60000 rle-back.bin 2>>"$work/err" &&
+            same lzh-back.bin flat.bin && same rle-back.bin art.bin ||
+            { echo "round $round lost a change: $(cat "$work/err")" >&2; return 1; }
+    done
+}
+if [ "$system" = linux ]; then
+    check "two inserts at once both land, 20 times over" both_changes_land 20
+else
+    check "two inserts at once both land, 5 times over" both_changes_land 5
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures checks failed" >&2
     exit 1

@@ -17,6 +17,9 @@
 namespace halvex {
 namespace {
 
+// For reads whose file is never too large.
+const TooLargeFailure NotExpected = [](std::uint64_t) { return Failure{"too large"}; };
+
 using samples::Bytes;
 using samples::TempFolder;
 
@@ -60,7 +63,7 @@ TEST_F(FileChangeTest, ReadsTheFileWholeAndReplacesItOnCommit) {
     Result<FileChange> change = FileChange::Begin(Path("rom.bin"));
     ASSERT_TRUE(change) << change.Error().message;
     EXPECT_TRUE(change->Exists());
-    const Result<Bytes> read = change->ReadWhole(old.size());
+    const Result<Bytes> read = change->ReadWhole(old.size(), NotExpected);
     ASSERT_TRUE(read) << read.Error().message;
     EXPECT_EQ(*read, old);
     const Status committed = change->Commit(Bytes{1, 2});
@@ -75,7 +78,7 @@ TEST_F(FileChangeTest, AMissingFileIsMadeByTheCommit) {
     Result<FileChange> change = FileChange::Begin(Path("new.bin"));
     ASSERT_TRUE(change) << change.Error().message;
     EXPECT_FALSE(change->Exists());
-    EXPECT_FALSE(change->ReadWhole(100));
+    EXPECT_FALSE(change->ReadWhole(100, NotExpected));
     ASSERT_TRUE(change->Commit(Bytes{5}));
     EXPECT_EQ(folder.ReadFile("new.bin"), Bytes{5});
 }
@@ -101,10 +104,10 @@ TEST_F(FileChangeTest, RefusesFilesItMustNotChangeNamingThem) {
 
     Result<FileChange> big = FileChange::Begin(Path("big.bin"));
     ASSERT_TRUE(big);
-    const Result<Bytes> tooLarge = big->ReadWhole(100);
+    const Result<Bytes> tooLarge = big->ReadWhole(
+        100, [](std::uint64_t size) { return Failure{"too large: " + std::to_string(size)}; });
     ASSERT_FALSE(tooLarge);
-    EXPECT_EQ(tooLarge.Error().message,
-              Quoted(Path("big.bin")) + " is 101 bytes, more than the 100 it may have");
+    EXPECT_EQ(tooLarge.Error().message, "too large: 101");
     fs::permissions(Path("locked.bin"), fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -156,7 +159,7 @@ TEST_F(FileChangeTest, AKilledHolderLeavesTheFileAsItWasAndFree) {
     holder->Kill();
     Result<FileChange> change = FileChange::Begin(Path("rom.bin"));
     ASSERT_TRUE(change) << change.Error().message;
-    EXPECT_EQ(*change->ReadWhole(old.size()), old);
+    EXPECT_EQ(*change->ReadWhole(old.size(), NotExpected), old);
 }
 
 #ifndef _WIN32

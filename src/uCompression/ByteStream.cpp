@@ -51,11 +51,15 @@ ByteStream ByteStream::CreateMemory(std::size_t reserve) {
     return stream;
 }
 
-ByteStream ByteStream::CreateMemoryCopy(std::span<const std::uint8_t> bytes) {
+ByteStream ByteStream::CreateMemoryOf(std::vector<std::uint8_t> bytes) {
     ByteStream stream(Kind::Memory, "memory");
-    stream.buffer_.assign(bytes.begin(), bytes.end());
-    stream.end_ = stream.writeLimit_ = bytes.size();
+    stream.buffer_ = std::move(bytes);
+    stream.end_ = stream.writeLimit_ = stream.buffer_.size();
     return stream;
+}
+
+ByteStream ByteStream::CreateMemoryCopy(std::span<const std::uint8_t> bytes) {
+    return CreateMemoryOf({bytes.begin(), bytes.end()});
 }
 
 ByteStream::ByteStream(ByteStream&& other) noexcept

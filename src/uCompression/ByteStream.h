@@ -31,7 +31,8 @@ public:
     static ByteStream OpenReadWrite(const std::string& path);
     // Starts empty and grows with every write; reserve only saves reallocations.
     static ByteStream CreateMemory(std::size_t reserve = 0);
-    // A memory stream holding a copy of bytes, positioned at its start.
+    // A memory stream holding bytes, positioned at its start.
+    static ByteStream CreateMemoryOf(std::vector<std::uint8_t> bytes);
     static ByteStream CreateMemoryCopy(std::span<const std::uint8_t> bytes);
 
     // The moved-from stream is left empty, like a new memory stream.

@@ -60,26 +60,9 @@ Result<FileChange> FileChange::Begin(const std::string& path) {
     return FileChange(path, std::move(target), *exists, std::move(lock));
 }
 
-Result<std::vector<std::uint8_t>> FileChange::ReadWhole(std::uint64_t maxSize) const {
-    NativeFile file;
-    if (!file.Open(target_, FileAccess::Read)) {
-        return FileFailure("cannot open", path_, file.ErrorText());
-    }
-    const std::int64_t size = file.Size();
-    if (size < 0) {
-        return FileFailure("cannot read", path_, file.ErrorText());
-    }
-    if (static_cast<std::uint64_t>(size) > maxSize) {
-        return Failure{Quoted(path_) + " is " + std::to_string(size) + " bytes, more than the " +
-                       std::to_string(maxSize) + " it may have"};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    const std::int64_t got = file.ReadAt(0, bytes.data(), bytes.size());
-    if (got < 0) {
-        return FileFailure("cannot read", path_, file.ErrorText());
-    }
-    bytes.resize(static_cast<std::size_t>(got));
-    return bytes;
+Result<std::vector<std::uint8_t>> FileChange::ReadWhole(std::uint64_t limit,
+                                                        const TooLargeFailure& tooLarge) const {
+    return ReadWholeFile(target_, path_, limit, tooLarge);
 }
 
 Status FileChange::Commit(std::span<const std::uint8_t> bytes) {

@@ -3,6 +3,7 @@
 // never lose each other's change: the second waits for the first and then reads its result.
 #pragma once
 
+#include "FileRead.h"
 #include "NativeFile.h"
 #include "Result.h"
 
@@ -22,8 +23,9 @@ public:
     static Result<FileChange> Begin(const std::string& path);
 
     bool Exists() const { return exists_; }
-    // Fails naming the file when it is larger than maxSize bytes.
-    Result<std::vector<std::uint8_t>> ReadWhole(std::uint64_t maxSize) const;
+    // Refuses a file larger than limit bytes with what tooLarge says.
+    Result<std::vector<std::uint8_t>> ReadWhole(std::uint64_t limit,
+                                                const TooLargeFailure& tooLarge) const;
     // Replaces the file with bytes, whole or not at all (as SaveToFile); then the hold ends,
     // whether or not that worked.
     Status Commit(std::span<const std::uint8_t> bytes);

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     halvex::Result<std::vector<std::uint8_t>> bytes =
-        change->Exists() ? change->ReadWhole(1 << 30) : std::vector<std::uint8_t>();
+        change->Exists()
+            ? change->ReadWhole(1 << 30, [](std::uint64_t) { return halvex::Failure{"too large"}; })
+            : std::vector<std::uint8_t>();
     if (!bytes) {
         std::fprintf(stderr, "%s\n", bytes.Error().message.c_str());
         return 1;
