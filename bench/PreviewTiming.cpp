@@ -7,6 +7,7 @@
 #include "CodecRuns.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "uCompression/FileSave.h"
 #include "uCompression/LzhDecode.h"
 #include "uMain/tiles/TileImage.h"
 #include "uMain/window/MainWindow.h"

@@ -3,6 +3,7 @@
 #include "CodecRuns.h"
 #include "SampleData.h"
 #include "TempFolder.h"
+#include "uCompression/FileSave.h"
 #include "uMain/rom/RomOperations.h"
 #include "uMain/tiles/TileImage.h"
 

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#ifndef _WIN32
+#include "SmallDisk.h"
+#endif
+
 namespace halvex {
 namespace {
 
@@ -255,11 +259,18 @@ TEST(FileStream, AFailedReadOrWriteIsReported) {
 
 #ifndef _WIN32
 TEST(FileStream, AWriteThatTheDiskRefusesShowsAtClose) {
-    ByteStream full = ByteStream::CreateWrite("/dev/full");
+    samples::SmallDisk disk(64 * 1024);
+    if (!disk.Available()) {
+        GTEST_SKIP() << disk.Reason();
+    }
+    ByteStream full = ByteStream::CreateWrite(disk.Path("full.bin"));
     ASSERT_TRUE(full.IsOpen());
-    full.WriteByte(1);
+    for (int byte = 0; byte < 100000; ++byte) {
+        full.WriteByte(1);
+    }
     EXPECT_FALSE(full.Close());
-    EXPECT_NE(full.ErrorText().find("cannot write '/dev/full'"), std::string::npos);
+    EXPECT_EQ(full.ErrorText(),
+              "cannot write '" + disk.Path("full.bin") + "': No space left on device");
 }
 #endif
 
@@ -273,44 +284,6 @@ TEST(CopyStream, CopiesFromTheSourcePositionClippedToWhatItHolds) {
     const Bytes all = samples::RandomData(40);
     expected.insert(expected.end(), all.begin() + 10, all.end());
     EXPECT_EQ(ContentOf(target), expected);
-}
-
-TEST(SaveToFile, ReplacesTheFileWholeAndPutsThePositionBack) {
-    TempFolder folder;
-    folder.WriteFile("out.bin", samples::RandomData(5000));
-    ByteStream data = samples::MemoryStreamOf({1, 2, 3});
-    data.Seek(2, SeekOrigin::Start);
-    const Status saved = SaveToFile(data, folder.Path("out.bin"));
-    ASSERT_TRUE(saved) << saved.Error().message;
-    EXPECT_EQ(folder.ReadFile("out.bin"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(data.Position(), 2u);
-    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"out.bin"});
-}
-
-TEST(SaveToFile, AnEmptyStreamGivesAnEmptyFile) {
-    TempFolder folder;
-    ByteStream data = ByteStream::CreateMemory();
-    ASSERT_TRUE(SaveToFile(data, folder.Path("empty.bin")));
-    EXPECT_EQ(folder.ReadFile("empty.bin"), Bytes{});
-}
-
-TEST(SaveToFile, AFailureNamesThePathAndLeavesNothingBehind) {
-    TempFolder folder;
-    ByteStream data = samples::MemoryStreamOf({1, 2, 3});
-    const std::string unreachable = folder.Path("no-such-folder/out.bin");
-    const Status unreached = SaveToFile(data, unreachable);
-    ASSERT_FALSE(unreached);
-    EXPECT_NE(unreached.Error().message.find(unreachable), std::string::npos)
-        << unreached.Error().message;
-    EXPECT_TRUE(folder.FileNames().empty());
-
-    // A folder in the way: the temporary file is made, the rename fails, and it goes again.
-    std::filesystem::create_directory(folder.Path("taken"));
-    std::filesystem::create_directory(folder.Path("taken/inside"));
-    const Status blocked = SaveToFile(data, folder.Path("taken"));
-    ASSERT_FALSE(blocked);
-    EXPECT_NE(blocked.Error().message.find("taken"), std::string::npos) << blocked.Error().message;
-    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"taken"});
 }
 
 } // namespace

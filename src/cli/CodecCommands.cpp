@@ -2,6 +2,7 @@
 
 #include "CliFiles.h"
 #include "uCompression/ByteOrder.h"
+#include "uCompression/FileSave.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
 #include "uCompression/RleDecode.h"

@@ -2,6 +2,7 @@
 
 #include "CliFiles.h"
 #include "PaletteOption.h"
+#include "uCompression/FileSave.h"
 #include "uMain/tiles/TileImageFile.h"
 
 namespace halvex::cli {

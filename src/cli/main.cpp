@@ -7,6 +7,9 @@
 #include "RomInfoCommand.h"
 
 #include <cstdio>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <new>
 #include <string>
 #include <vector>
@@ -207,6 +210,11 @@ Status RunCommand(const CommandSpec& command, const ParsedCommand& parsed) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Names are UTF-8 throughout (the manifest makes it the program's code page); a console
+    // shows them as such only when told.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
         PrintProgramHelp(arguments.empty() ? stderr : stdout);

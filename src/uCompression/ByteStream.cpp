@@ -1,8 +1,6 @@
 #include "ByteStream.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -53,11 +51,15 @@ ByteStream ByteStream::CreateMemory(std::size_t reserve) {
     return stream;
 }
 
-ByteStream ByteStream::CreateMemoryCopy(std::span<const std::uint8_t> bytes) {
+ByteStream ByteStream::CreateMemoryOf(std::vector<std::uint8_t> bytes) {
     ByteStream stream(Kind::Memory, "memory");
-    stream.buffer_.assign(bytes.begin(), bytes.end());
-    stream.end_ = stream.writeLimit_ = bytes.size();
+    stream.buffer_ = std::move(bytes);
+    stream.end_ = stream.writeLimit_ = stream.buffer_.size();
     return stream;
+}
+
+ByteStream ByteStream::CreateMemoryCopy(std::span<const std::uint8_t> bytes) {
+    return CreateMemoryOf({bytes.begin(), bytes.end()});
 }
 
 ByteStream::ByteStream(ByteStream&& other) noexcept
@@ -249,13 +251,6 @@ bool ByteStream::Flush() {
     return !Failed();
 }
 
-bool ByteStream::SyncToDisk() {
-    if (Flush() && kind_ == Kind::File && file_.IsOpen() && !file_.SyncToDisk()) {
-        RecordFailure("cannot flush", file_.ErrorText());
-    }
-    return !Failed();
-}
-
 bool ByteStream::Close() {
     if (kind_ == Kind::File && file_.IsOpen()) {
         Flush();
@@ -297,68 +292,6 @@ std::uint64_t CopyStream(ByteStream& source, ByteStream& target, std::uint64_t c
         copied += got;
     }
     return copied;
-}
-
-namespace {
-
-// Creates a new file beside path under a name that no other file has.
-bool CreateTemporaryBeside(const std::string& path, NativeFile& file, std::string& temporaryPath) {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath =
-            path + ".halvex-" + std::to_string(stamp) + "-" + std::to_string(counter++) + ".tmp";
-        if (file.Open(temporaryPath, FileAccess::CreateNew)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-Status SaveToFile(ByteStream& stream, const std::string& path) {
-    NativeFile file;
-    std::string temporaryPath;
-    if (!CreateTemporaryBeside(path, file, temporaryPath)) {
-        return Failure{"cannot create '" + path + "': " + file.ErrorText()};
-    }
-    const std::uint64_t position = stream.Position();
-    stream.Seek(0, SeekOrigin::Start);
-    const std::uint64_t size = stream.Size();
-    std::vector<std::uint8_t> chunk(
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 16)));
-    std::uint64_t copied = 0;
-    bool written = true;
-    while (written && copied < size) {
-        const std::size_t got = stream.Read(chunk.data(), chunk.size());
-        if (got == 0) {
-            break;
-        }
-        written = file.WriteAt(copied, chunk.data(), got);
-        copied += got;
-    }
-    stream.Seek(static_cast<std::int64_t>(position), SeekOrigin::Start);
-
-    bool saved = false;
-    std::string reason;
-    if (stream.Failed()) {
-        reason = stream.ErrorText();
-    } else if (copied != size) {
-        reason = "cannot write '" + path + "': the data ended early";
-    } else if (!written || !file.SyncToDisk() || !file.Close() ||
-               !RenameOver(temporaryPath, path, reason)) {
-        reason = "cannot write '" + path + "': " + (reason.empty() ? file.ErrorText() : reason);
-    } else {
-        saved = true;
-    }
-    if (!saved) {
-        file.Close();
-        RemoveFile(temporaryPath);
-        return Failure{reason};
-    }
-    return {};
 }
 
 } // namespace halvex

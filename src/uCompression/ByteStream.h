@@ -10,7 +10,6 @@
 #pragma once
 
 #include "NativeFile.h"
-#include "Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +31,8 @@ public:
     static ByteStream OpenReadWrite(const std::string& path);
     // Starts empty and grows with every write; reserve only saves reallocations.
     static ByteStream CreateMemory(std::size_t reserve = 0);
-    // A memory stream holding a copy of bytes, positioned at its start.
+    // A memory stream holding bytes, positioned at its start.
+    static ByteStream CreateMemoryOf(std::vector<std::uint8_t> bytes);
     static ByteStream CreateMemoryCopy(std::span<const std::uint8_t> bytes);
 
     // The moved-from stream is left empty, like a new memory stream.
@@ -51,7 +51,7 @@ public:
 
     // Returns the number of bytes read: fewer at the end of the data, 0 once it is exhausted.
     std::size_t Read(void* buffer, std::size_t count);
-    // Returns the number of bytes taken; a file's bytes may reach the disk only at Flush or Close.
+    // Returns the number of bytes taken; a file's bytes may reach the disk only at Close.
     std::size_t Write(const void* buffer, std::size_t count);
 
     std::size_t ReadByte(std::uint8_t& byte) {
@@ -91,10 +91,7 @@ public:
     std::uint64_t Size() const;
     std::uint64_t Position() const { return bufferOffset_ + position_; }
 
-    // Hands pending bytes to the system; SyncToDisk also waits until they are on the disk.
-    bool Flush();
-    bool SyncToDisk();
-    // Flushes and closes a file; false when this or anything before it failed.
+    // Writes what is pending and closes a file; false when this or anything before it failed.
     bool Close();
 
     // The whole content of a memory stream (empty for a file stream).
@@ -108,6 +105,8 @@ private:
     static ByteStream OpenFile(const std::string& path, FileAccess access);
 
     void RecordFailure(const char* action, const std::string& reason);
+    // Hands pending bytes to the system.
+    bool Flush();
     std::size_t ReadFromFile(std::uint8_t* target, std::size_t count);
     std::size_t WriteToMemory(const std::uint8_t* source, std::size_t count);
     std::size_t WriteToFile(const std::uint8_t* source, std::size_t count);
@@ -132,10 +131,5 @@ private:
 // Copies up to count bytes from source's position to target's; returns how many were copied,
 // fewer when source ends first.
 std::uint64_t CopyStream(ByteStream& source, ByteStream& target, std::uint64_t count);
-
-// Saves the whole content of stream, from position 0, as the file at path; the stream's position
-// is put back. The file appears whole or not at all: the bytes go to a temporary file beside it,
-// which is flushed to disk and then renamed over the path. On failure no file is left behind.
-Status SaveToFile(ByteStream& stream, const std::string& path);
 
 } // namespace halvex

@@ -1,6 +1,6 @@
 // Writes the demo ROM: make-demo-rom FILE.
 #include "DemoRom.h"
-#include "uCompression/ByteStream.h"
+#include "uCompression/FileSave.h"
 
 #include <cstdio>
 
@@ -9,9 +9,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make-demo-rom FILE\n");
         return 2;
     }
-    const halvex::demo::Bytes rom = halvex::demo::BuildDemoRom();
-    halvex::ByteStream image = halvex::ByteStream::CreateMemoryCopy(rom);
-    if (const halvex::Status saved = halvex::SaveToFile(image, argv[1]); !saved) {
+    const halvex::Status saved = halvex::SaveToFile(halvex::demo::BuildDemoRom(), argv[1]);
+    if (!saved) {
         std::fprintf(stderr, "make-demo-rom: %s\n", saved.Error().message.c_str());
         return 1;
     }

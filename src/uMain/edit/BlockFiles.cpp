@@ -1,5 +1,7 @@
 #include "BlockFiles.h"
 
+#include "uCompression/FileSave.h"
+
 #include <algorithm>
 #include <cctype>
 

@@ -3,38 +3,40 @@
 #include "BlockLimits.h"
 #include "RomHeader.h"
 #include "uCompression/ByteOrder.h"
-#include "uCompression/NativeFile.h"
+#include "uCompression/FileSave.h"
 #include "uMain/hex/HexNumber.h"
 
 #include <algorithm>
 
 namespace halvex {
 
-RomImage::RomImage(std::string path, bool exists, ByteStream image)
-    : path_(std::move(path)), exists_(exists), image_(std::move(image)),
+RomImage::RomImage(std::string path, FileChange change, ByteStream image)
+    : path_(std::move(path)), change_(std::move(change)), image_(std::move(image)),
       checksumWasRight_(RomChecksumAgrees(image_.MemoryBytes())) {}
 
 Result<RomImage> RomImage::Open(const std::string& path, bool mayBeMissing) {
     if (path.empty()) {
         return Failure{"no ROM file is chosen"};
     }
-    if (mayBeMissing && !PathExists(path)) {
-        return RomImage(path, false, ByteStream::CreateMemory());
+    Result<FileChange> change = FileChange::Begin(path);
+    if (!change) {
+        return change.Error();
     }
-    ByteStream file = ByteStream::OpenRead(path);
-    if (file.Failed()) {
-        return Failure{file.ErrorText()};
+    if (!change->Exists()) {
+        if (!mayBeMissing) {
+            return Failure{"cannot open " + Quoted(path) + ": No such file or directory"};
+        }
+        return RomImage(path, std::move(*change), ByteStream::CreateMemory());
     }
-    if (file.Size() > MaxRomSize) {
-        return Failure{Quoted(path) + " is " + HexText(file.Size()) + " bytes, more than " +
-                       RomLimitText()};
+    Result<std::vector<std::uint8_t>> bytes =
+        change->ReadWhole(MaxRomSize, [&](std::uint64_t size) {
+            return Failure{Quoted(path) + " is " + HexText(size) + " bytes, more than " +
+                           RomLimitText()};
+        });
+    if (!bytes) {
+        return bytes.Error();
     }
-    ByteStream image = ByteStream::CreateMemory(static_cast<std::size_t>(file.Size()));
-    CopyStream(file, image, file.Size());
-    if (file.Failed()) {
-        return Failure{file.ErrorText()};
-    }
-    return RomImage(path, true, std::move(image));
+    return RomImage(path, std::move(*change), ByteStream::CreateMemoryOf(std::move(*bytes)));
 }
 
 Status RomImage::RequireRoom(std::uint64_t position, std::uint64_t length) const {
@@ -72,7 +74,7 @@ Status RomImage::Commit(bool keepChecksum) {
             return written;
         }
     }
-    return SaveToFile(image_, path_);
+    return change_.Commit(image_.MemoryBytes());
 }
 
 } // namespace halvex

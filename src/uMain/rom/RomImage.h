@@ -1,8 +1,10 @@
 // A ROM held for a change: its whole image in memory, changed there and then put in place of
-// the file in one step, so that a failure at any point leaves the ROM as it was.
+// the file in one step, so that a failure at any point leaves the ROM as it was. From opening to
+// the commit no other program changes the file: a second one waits.
 #pragma once
 
 #include "uCompression/ByteStream.h"
+#include "uCompression/FileChange.h"
 #include "uCompression/Result.h"
 
 #include <cstdint>
@@ -14,11 +16,11 @@ namespace halvex {
 class RomImage {
 public:
     // A missing ROM opens as an empty image when mayBeMissing (Exists() is then false), and
-    // fails otherwise; so does one larger than a ROM can be.
+    // fails otherwise; so does one larger than a ROM can be, or one that may not be changed.
     static Result<RomImage> Open(const std::string& path, bool mayBeMissing);
 
     const std::string& Path() const { return path_; }
-    bool Exists() const { return exists_; }
+    bool Exists() const { return change_.Exists(); }
     std::uint64_t Size() const { return image_.Size(); }
     // The image as a memory stream, to read entries and blocks from.
     ByteStream& Stream() { return image_; }
@@ -36,10 +38,10 @@ public:
     Status Commit(bool keepChecksum);
 
 private:
-    RomImage(std::string path, bool exists, ByteStream image);
+    RomImage(std::string path, FileChange change, ByteStream image);
 
     std::string path_;
-    bool exists_;
+    FileChange change_;
     ByteStream image_;
     bool checksumWasRight_;
 };

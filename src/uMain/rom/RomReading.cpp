@@ -5,6 +5,7 @@
 #include "RleBlocks.h"
 #include "RomOperations.h"
 #include "uCompression/ByteOrder.h"
+#include "uCompression/FileRead.h"
 #include "uCompression/NativeFile.h"
 #include "uCompression/Paths.h"
 #include "uCompression/RleDecode.h"
@@ -150,19 +151,17 @@ Status CheckOutputs(const std::string& romPath, std::span<const std::string> out
 }
 
 Result<CompressionInput> ReadCompressionInput(const std::string& path) {
-    Result<ByteStream> file = OpenForReading(path, "file to compress");
-    if (!file) {
-        return file.Error();
+    if (path.empty()) {
+        return Failure{"no file to compress is chosen"};
     }
-    if (file->Size() > MaxDecodedSize) {
-        return Failure{Quoted(path) + " is " + TooLargeForABlock(file->Size())};
+    Result<std::vector<std::uint8_t>> bytes =
+        ReadWholeFile(path, MaxDecodedSize, [&](std::uint64_t size) {
+            return Failure{Quoted(path) + " is " + TooLargeForABlock(size)};
+        });
+    if (!bytes) {
+        return bytes.Error();
     }
-    CompressionInput input{path, std::vector<std::uint8_t>(static_cast<std::size_t>(file->Size()))};
-    input.bytes.resize(file->Read(input.bytes.data(), input.bytes.size()));
-    if (file->Failed()) {
-        return Failure{file->ErrorText()};
-    }
-    return input;
+    return CompressionInput{path, std::move(*bytes)};
 }
 
 } // namespace halvex

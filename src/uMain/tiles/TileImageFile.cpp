@@ -3,6 +3,7 @@
 #include "PngCodec.h"
 #include "TileImage.h"
 #include "WholeFile.h"
+#include "uCompression/FileSave.h"
 #include "uMain/hex/HexNumber.h"
 
 #include <algorithm>
