@@ -13,7 +13,8 @@ namespace halvex::lzh {
 // lead to and the positions on the way. Most symbols then take one look-up, and their count needs
 // no walk up until an exchange changes the tree. The table follows every change of the tree's
 // shape. A young tree changes with most counts, and there the table looks at YoungTableBits bits
-// only, which are cheaper to follow, until YoungSymbols symbols are decoded.
+// only, which are cheaper to follow, and the tree indexes its long runs of low frequencies, until
+// YoungSymbols symbols are decoded.
 class DecodingModel {
 public:
     static constexpr int CodeTableBits = 6;
@@ -46,6 +47,7 @@ public:
         if (youngSymbolsLeft_ != 0 && --youngSymbolsLeft_ == 0) [[unlikely]] {
             tableBits_ = CodeTableBits;
             LabelTree();
+            tree_.IndexesLowRuns = false;
         }
         return symbol;
     }

@@ -31,6 +31,7 @@ void InitHuffmanModel(HuffmanModel& model) {
         model.Freq[sentinel] = FreqSentinel;
     }
     model.Parent[RootNode] = 0;
+    model.IndexesLowRuns = true;
     IndexFrequencyRuns(model);
 }
 

@@ -30,9 +30,12 @@ struct HuffmanModel {
     // Of a leaf: NodeCount + its symbol, so that NodeCount or more marks a leaf.
     std::int16_t Child[NodeCount];
     // FirstAbove[f], for f below IndexedFreqs: the first position whose frequency is above f.
-    // Runs of low frequencies are long (at the start every leaf counts 1), and an exchange finds
-    // the end of its run here. The last entry takes the counts of higher frequencies, unread.
+    // Runs of low frequencies are long while the tree is young (at the start every leaf counts
+    // 1), and an exchange finds the end of its run here. The last entry takes the counts of higher
+    // frequencies, unread. Once the runs are short, keeping the index costs more than it saves:
+    // with IndexesLowRuns false it is neither kept nor read.
     std::int16_t FirstAbove[IndexedFreqs + 1];
+    bool IndexesLowRuns;
 };
 
 void InitHuffmanModel(HuffmanModel& model);
@@ -45,7 +48,7 @@ namespace detail {
 // finds the end of a longer one.
 inline int LastOfFrequencyRun(const HuffmanModel& model, int position, Frequency freq) {
     static_assert(std::endian::native == std::endian::little);
-    if (freq < IndexedFreqs) {
+    if (model.IndexesLowRuns && freq < IndexedFreqs) {
         return model.FirstAbove[freq] - 1;
     }
     std::uint64_t four;
@@ -83,7 +86,9 @@ inline void ExchangeNodes(HuffmanModel& model, int first, int second) {
 // the next.
 inline void CountAt(HuffmanModel& model, int position, Frequency freq) {
     model.Freq[position] = static_cast<Frequency>(freq + 1);
-    model.FirstAbove[std::min<int>(freq, IndexedFreqs)] = static_cast<std::int16_t>(position);
+    if (model.IndexesLowRuns) {
+        model.FirstAbove[std::min<int>(freq, IndexedFreqs)] = static_cast<std::int16_t>(position);
+    }
 }
 
 // Counts one occurrence of the node at position and of each node above it. A node that would
