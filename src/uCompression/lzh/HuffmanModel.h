@@ -43,22 +43,25 @@ void RebuildHuffmanModel(HuffmanModel& model);
 
 namespace detail {
 
-// The last position of the run of frequency freq that position is in. Runs of higher frequencies
-// are short: the four after position are read at once, and bisection over the sorted frequencies
-// finds the end of a longer one.
+// The last position of the run of frequency freq that position is in: from the index while it is
+// kept, else four frequencies at a time for a few, and by bisection over the sorted frequencies
+// for a longer run. A four that reaches the sentinels differs, so no read passes them.
 inline int LastOfFrequencyRun(const HuffmanModel& model, int position, Frequency freq) {
     static_assert(std::endian::native == std::endian::little);
     if (model.IndexesLowRuns && freq < IndexedFreqs) {
         return model.FirstAbove[freq] - 1;
     }
-    std::uint64_t four;
-    std::memcpy(&four, &model.Freq[position + 1], sizeof four);
-    if (const std::uint64_t differ = four ^ (freq * std::uint64_t{0x0001000100010001});
-        differ != 0) {
-        return position + std::countr_zero(differ) / 16;
+    constexpr int ScannedFours = 4;
+    const std::uint64_t repeated = freq * std::uint64_t{0x0001000100010001};
+    for (int at = position + 1; at < position + 1 + 4 * ScannedFours; at += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, &model.Freq[at], sizeof four);
+        if (const std::uint64_t differ = four ^ repeated; differ != 0) {
+            return at + std::countr_zero(differ) / 16 - 1;
+        }
     }
-    const Frequency* const end =
-        std::upper_bound(model.Freq + position + 5, model.Freq + NodeCount + 1, freq);
+    const Frequency* const end = std::upper_bound(model.Freq + position + 1 + 4 * ScannedFours,
+                                                  model.Freq + NodeCount + 1, freq);
     return static_cast<int>(end - model.Freq) - 1;
 }
 
