@@ -55,7 +55,8 @@ Status RunLzhEncode(const ParsedCommand& command) {
     }
     ByteStream source = ByteStream::CreateMemoryCopy(input->bytes);
     ByteStream encoded = ByteStream::CreateMemory();
-    LzhEncode(source, encoded, static_cast<std::uint32_t>(input->bytes.size()));
+    (command.Flag("best") ? LzhEncodeBest : LzhEncode)(
+        source, encoded, static_cast<std::uint32_t>(input->bytes.size()));
     return SaveAndReport(encoded, command.Positional(1), input->bytes.size());
 }
 

@@ -56,19 +56,25 @@ Status Written(const Result<Compression>& compression) {
         return compression.Error();
     }
     if (const std::optional<CompressionQuestion>& question = compression->question) {
-        return Failure{question->refusal + (question->asks == Consent::CreateRom
-                                                ? " (--force creates it)"
-                                                : " (--force writes it anyway)")};
+        switch (question->asks) {
+        case Consent::Overwrite:
+            return Failure{question->refusal + " (--force writes it anyway)"};
+        case Consent::CreateRom:
+            return Failure{question->refusal + " (--force creates it)"};
+        case Consent::TighterLzh:
+            break;
+        }
+        return Failure{question->refusal};
     }
     return {};
 }
 
 CompressionSettings SettingsOf(const ParsedCommand& command) {
-    return {.keepChecksum = command.Flag("keep-checksum")};
+    return {.keepChecksum = command.Flag("keep-checksum"), .best = command.Flag("best")};
 }
 
 CompressionAnswers AnswersOf(const ParsedCommand& command) {
-    return command.Flag("force") ? CompressionAnswers::All() : CompressionAnswers{};
+    return command.Flag("force") ? CompressionAnswers::Forced() : CompressionAnswers{};
 }
 
 // "0003.bin", the name of entry 3's file in a folder of them.
@@ -183,8 +189,8 @@ Status RunLzhInsert(const ParsedCommand& command) {
     if (!input) {
         return input.Error();
     }
-    return Written(LzhCompressIntoRom(*input, table, index, romPath, SettingsOf(command),
-                                      AnswersOf(command)));
+    return Written(
+        LzhCompressIntoRom(*input, table, index, romPath, SettingsOf(command), AnswersOf(command)));
 }
 
 Status RunLzhExtractAll(const ParsedCommand& command) {
@@ -284,8 +290,8 @@ Status RunRleInsert(const ParsedCommand& command) {
     if (!input) {
         return input.Error();
     }
-    const Status written = Written(RleCompressIntoRom(*input, position, romPath,
-                                                      SettingsOf(command), AnswersOf(command)));
+    const Status written = Written(
+        RleCompressIntoRom(*input, position, romPath, SettingsOf(command), AnswersOf(command)));
     if (written) {
         WarnOfAnRleTail(input->name, input->bytes.size());
     }
