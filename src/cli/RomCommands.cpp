@@ -36,7 +36,7 @@ std::vector<BlockFile> ExtractOutputs(const ParsedCommand& command) {
 Status Extract(const ParsedCommand& command,
                const std::function<Result<ByteStream>()>& decompress) {
     const std::vector<BlockFile> files = ExtractOutputs(command);
-    if (const Status outputs = CheckOutputs(command.Positional(0), PathsOf(files)); !outputs) {
+    if (Status outputs = CheckOutputs(command.Positional(0), PathsOf(files)); !outputs) {
         return outputs;
     }
     const Result<Palette> palette = PaletteOf(command);
@@ -117,6 +117,7 @@ Result<std::vector<EntryFile>> FindEntryFiles(const std::string& folder) {
         return Failure{Quoted(folder) + " holds no entry files (NNNN.bin or NNNN.png)"};
     }
     std::vector<EntryFile> files;
+    files.reserve(found.size());
     for (const auto& [index, path] : found) {
         files.push_back({index, path});
     }
@@ -217,7 +218,7 @@ Status RunLzhExtractAll(const ParsedCommand& command) {
             paths.push_back(file.path);
         }
     }
-    if (const Status outputs = CheckOutputs(romPath, paths); !outputs) {
+    if (Status outputs = CheckOutputs(romPath, paths); !outputs) {
         return outputs;
     }
     const Result<Palette> palette = PaletteOf(command);
@@ -232,7 +233,7 @@ Status RunLzhExtractAll(const ParsedCommand& command) {
             return decoded.Error();
         }
     }
-    if (const Status made = MakeFolder(folder); !made) {
+    if (Status made = MakeFolder(folder); !made) {
         return made;
     }
     for (std::uint32_t index = 0; index < *count; ++index) {
@@ -240,7 +241,7 @@ Status RunLzhExtractAll(const ParsedCommand& command) {
         if (!decoded) {
             return decoded.Error();
         }
-        if (const Status saved = SaveDecodedBlock(*decoded, files[index], *palette); !saved) {
+        if (Status saved = SaveDecodedBlock(*decoded, files[index], *palette); !saved) {
             return saved;
         }
     }
@@ -290,7 +291,7 @@ Status RunRleInsert(const ParsedCommand& command) {
     if (!input) {
         return input.Error();
     }
-    const Status written = Written(
+    Status written = Written(
         RleCompressIntoRom(*input, position, romPath, SettingsOf(command), AnswersOf(command)));
     if (written) {
         WarnOfAnRleTail(input->name, input->bytes.size());
