@@ -223,10 +223,7 @@ TEST_F(EditLoopCliTest, PictureErrorsAreOneLineAndChangeNothing) {
          "written twice"},
     };
     for (const auto& [arguments, fragment] : cases) {
-        const ProcessResult result = Cli(arguments);
-        EXPECT_EQ(result.exitStatus, 1) << fragment;
-        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
-        EXPECT_NE(result.standardError.find(fragment), std::string::npos) << result.standardError;
+        samples::ExpectOneLineFailure(Cli(arguments), {fragment});
     }
     EXPECT_EQ(Rom(), before);
     EXPECT_FALSE(std::filesystem::exists(Path("out.bin")));
