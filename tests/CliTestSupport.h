@@ -32,6 +32,16 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// A command that could not do its job: exit status 1 and one line that holds every fragment.
+inline void ExpectOneLineFailure(const ProcessResult& result,
+                                 const std::vector<std::string>& fragments) {
+    EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+    EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
+    for (const std::string& fragment : fragments) {
+        EXPECT_NE(result.standardError.find(fragment), std::string::npos) << result.standardError;
+    }
+}
+
 class CliTest : public testing::Test {
 protected:
     TempFolder folder;

@@ -110,13 +110,7 @@ TEST_F(CliTest, ErrorsExitWithOneInOneLineNamingTheFileAndLeaveNoOutput) {
          {"cannot create '" + Path("no-such-folder/out.bin") + "'"}},
     };
     for (const auto& [arguments, fragments] : cases) {
-        const ProcessResult result = Cli(arguments);
-        EXPECT_EQ(result.exitStatus, 1) << result.standardError;
-        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
-        for (const std::string& fragment : fragments) {
-            EXPECT_NE(result.standardError.find(fragment), std::string::npos)
-                << result.standardError;
-        }
+        samples::ExpectOneLineFailure(Cli(arguments), fragments);
     }
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"cut.lzh", "cut.rle", "huge.bin",
                                                             "huge.rle", "tiny.rle", "zeros.bin"}));
@@ -257,10 +251,7 @@ TEST_F(CliRomTest, RomErrorsAreOneLineAndChangeNothing) {
          "at 0xFFFFFFF0 would end at 0xFFFFFFF4, beyond the 0x1000000 bytes"},
     };
     for (const auto& [arguments, fragment] : cases) {
-        const ProcessResult result = Cli(arguments);
-        EXPECT_EQ(result.exitStatus, 1) << fragment;
-        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
-        EXPECT_NE(result.standardError.find(fragment), std::string::npos) << result.standardError;
+        samples::ExpectOneLineFailure(Cli(arguments), {fragment});
     }
     EXPECT_EQ(Rom(), before);
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"empty.bin", "rom.bin", "zeros.bin"}));

@@ -2,6 +2,7 @@
 // pictures, a few pixels changed with ImageMagick, the pictures back in, whole tables at once,
 // and a header checksum that stays right.
 #include "CliTestSupport.h"
+#include "CodecRuns.h"
 #include "DemoRom.h"
 #include "SampleData.h"
 #include "uMain/hex/HexNumber.h"
@@ -222,13 +223,54 @@ TEST_F(EditLoopCliTest, PictureErrorsAreOneLineAndChangeNothing) {
          "written twice"},
     };
     for (const auto& [arguments, fragment] : cases) {
-        const ProcessResult result = Cli(arguments);
-        EXPECT_EQ(result.exitStatus, 1) << fragment;
-        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
-        EXPECT_NE(result.standardError.find(fragment), std::string::npos) << result.standardError;
+        samples::ExpectOneLineFailure(Cli(arguments), {fragment});
     }
     EXPECT_EQ(Rom(), before);
     EXPECT_FALSE(std::filesystem::exists(Path("out.bin")));
+}
+
+// A block that only the tightest encoding fits: the refusal says so with both sizes, --best
+// writes it, and lzh encode --best makes the same stream.
+TEST_F(EditLoopCliTest, TheTightestStreamFitsWhereTheStandardOneDoesNot) {
+    const Bytes data = samples::TileLikeData(8192, 12);
+    const Bytes standard = samples::LzhEncoded(data);
+    const Bytes tightest = samples::LzhEncodedBest(data);
+    ASSERT_LT(tightest.size(), standard.size());
+    Bytes rom = samples::RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
+                                         static_cast<std::uint32_t>(tightest.size()),
+                                         Bytes(tightest.size(), 0x11));
+    rom.insert(rom.end(), 64, 0x22);
+    folder.WriteFile("rom.bin", rom);
+    folder.WriteFile("tiles.bin", data);
+    const std::vector<std::string> insert = {"lzh",     "insert", Path("rom.bin"),  "--table", "0",
+                                             "--index", "0",      Path("tiles.bin")};
+    const ProcessResult refused = Cli(insert);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(LineCount(refused.standardError), 1u);
+    for (const std::string& part :
+         {"The new block is " + std::to_string(standard.size()) + " bytes",
+          "A tighter encoding of " + std::to_string(tightest.size()) + " bytes fits",
+          std::string("--best")}) {
+        EXPECT_NE(refused.standardError.find(part), std::string::npos) << refused.standardError;
+    }
+    EXPECT_EQ(Rom(), rom);
+
+    std::vector<std::string> best = insert;
+    best.push_back("--best");
+    const ProcessResult written = Cli(best);
+    ASSERT_EQ(written.exitStatus, 0) << written.standardError;
+    const Bytes after = Rom();
+    EXPECT_EQ(Bytes(after.begin() + 14,
+                    after.begin() + 14 + static_cast<std::ptrdiff_t>(tightest.size())),
+              tightest);
+    ASSERT_EQ(
+        Cli({"lzh", "extract", Path("rom.bin"), "--table", "0", "--index", "0", Path("back.bin")})
+            .exitStatus,
+        0);
+    EXPECT_EQ(folder.ReadFile("back.bin"), data);
+
+    ASSERT_EQ(Cli({"lzh", "encode", Path("tiles.bin"), Path("tiles.lzh"), "--best"}).exitStatus, 0);
+    EXPECT_EQ(folder.ReadFile("tiles.lzh"), tightest);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // halvex-cli's picture and header commands as a user runs them: png encode, png decode and
 // rom info, with pictures edited by ImageMagick in between.
 #include "CliTestSupport.h"
+#include "DemoPalette.h"
 #include "DemoRom.h"
 #include "SampleData.h"
 #include "uMain/hex/HexNumber.h"
@@ -19,13 +20,7 @@ using samples::ProcessResult;
 
 const std::string ImageFolder = HALVEX_TEST_DATA_DIR "/images/";
 
-Palette DemoPalette() {
-    Palette palette{};
-    for (std::size_t index = 0; index < palette.size(); ++index) {
-        palette[index] = MegaDriveColorToRgba(demo::PaletteColorWords[index]);
-    }
-    return palette;
-}
+using samples::DemoPalette;
 
 // The value of pixel (x, y) in the picture of data, and data with that pixel set.
 std::size_t ByteOfPixel(int x, int y) {
@@ -195,13 +190,7 @@ TEST_F(ImageCliTest, FailuresAreOneLineNamingTheFileAndWriteNothing) {
          {"cannot create", Path("no/out.png")}},
     };
     for (const auto& [arguments, fragments] : cases) {
-        const ProcessResult result = Cli(arguments);
-        EXPECT_EQ(result.exitStatus, 1) << result.standardError;
-        EXPECT_EQ(LineCount(result.standardError), 1u) << result.standardError;
-        for (const std::string& fragment : fragments) {
-            EXPECT_NE(result.standardError.find(fragment), std::string::npos)
-                << result.standardError;
-        }
+        samples::ExpectOneLineFailure(Cli(arguments), fragments);
     }
     EXPECT_EQ(folder.FileNames(),
               (std::vector<std::string>{"bad.pal", "demo.cram", "demo.gpl", "empty.bin",

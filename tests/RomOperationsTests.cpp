@@ -186,6 +186,60 @@ TEST_F(RomOperations, ALongerBlockFillsTheFreeRoomAfterItAndNeedsAYesBeyondIt) {
     EXPECT_EQ(LzhDecoded(0), larger);
 }
 
+// An entry whose old block leaves exactly room bytes: no free FF bytes after it.
+Bytes RomWithRoomFor(const Bytes& data, std::size_t room) {
+    Bytes rom = samples::RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
+                                         static_cast<std::uint32_t>(room), Bytes(room, 0x11));
+    rom.insert(rom.end(), 64, 0x22);
+    return rom;
+}
+
+// When the standard stream does not fit its room but the tightest does, the question offers
+// the tighter block; when neither fits, it is the question of old.
+TEST_F(RomOperations, ATighterBlockIsOfferedWhenOnlyItFits) {
+    const Bytes data = samples::TileLikeData(8192, 12);
+    const std::size_t standard = samples::LzhEncoded(data).size();
+    const Bytes tightest = samples::LzhEncodedBest(data);
+    ASSERT_LT(tightest.size(), standard);
+
+    folder.WriteFile("tight.bin", RomWithRoomFor(data, tightest.size()));
+    const Result<Compression> asked =
+        LzhCompressIntoRom(InputOf(data), 0, 0, Path("tight.bin"), {}, NoAnswers);
+    ASSERT_TRUE(asked) << asked.Error().message;
+    ASSERT_TRUE(asked->question);
+    EXPECT_EQ(asked->question->asks, Consent::TighterLzh);
+    EXPECT_EQ(asked->question->text,
+              "The new block is " + std::to_string(standard) + " bytes, longer than the " +
+                  std::to_string(tightest.size()) +
+                  " bytes of the old one. A tighter encoding of " +
+                  std::to_string(tightest.size()) + " bytes fits. Write the tighter block?");
+    EXPECT_NE(asked->question->refusal.find("(--best writes it); nothing was written"),
+              std::string::npos)
+        << asked->question->refusal;
+
+    CompressionAnswers yes;
+    yes.Grant(asked->question->asks);
+    ExpectWritten(LzhCompressIntoRom(InputOf(data), 0, 0, Path("tight.bin"), {}, yes));
+    const Bytes rom = folder.ReadFile("tight.bin");
+    EXPECT_EQ(
+        Bytes(rom.begin() + 14, rom.begin() + 14 + static_cast<std::ptrdiff_t>(tightest.size())),
+        tightest);
+    EXPECT_EQ(BigEndianAt(rom, 10), tightest.size());
+    EXPECT_EQ(rom[14 + tightest.size()], 0x22) << "nothing past the old room";
+
+    folder.WriteFile("tighter.bin", RomWithRoomFor(data, tightest.size() - 1));
+    const Result<Compression> neither =
+        LzhCompressIntoRom(InputOf(data), 0, 0, Path("tighter.bin"), {}, NoAnswers);
+    ASSERT_TRUE(neither && neither->question);
+    EXPECT_EQ(neither->question->asks, Consent::Overwrite);
+
+    // Asked for, the tightest stream is written whatever the room.
+    folder.WriteFile("roomy.bin", RomWithRoomFor(data, standard));
+    ExpectWritten(
+        LzhCompressIntoRom(InputOf(data), 0, 0, Path("roomy.bin"), {.best = true}, NoAnswers));
+    EXPECT_EQ(BigEndianAt(folder.ReadFile("roomy.bin"), 10), tightest.size());
+}
+
 // A Mega Drive header's checksum that was right stays right; one that was wrong, or asked to be
 // kept, is left as it was.
 TEST_F(RomOperations, ARightHeaderChecksumStaysRight) {
@@ -300,7 +354,7 @@ TEST_F(RomOperations, AMissingRomCountsAsEmptyAndIsMadePastItsStartOnlyAfterAYes
 TEST_F(RomOperations, NoRomGrowsBeyondSixteenMebibytes) {
     const auto before = Snapshot();
     const std::string far = FailureOf(RleCompressIntoRom(
-        InputOf({1, 2, 3, 4}), 0xFFFFFFF0, Path("new.bin"), {}, CompressionAnswers::All()));
+        InputOf({1, 2, 3, 4}), 0xFFFFFFF0, Path("new.bin"), {}, CompressionAnswers::Forced()));
     EXPECT_NE(far.find("at 0xFFFFFFF0 would end at 0xFFFFFFFC"), std::string::npos) << far;
     EXPECT_NE(far.find("0x1000000 bytes a ROM can hold (16 MiB"), std::string::npos) << far;
     EXPECT_EQ(Snapshot(), before);
@@ -310,7 +364,7 @@ TEST_F(RomOperations, NoRomGrowsBeyondSixteenMebibytes) {
     full.resize(MaxRomSize);
     folder.WriteFile("full.bin", full);
     EXPECT_NE(FailureOf(LzhCompressIntoRom(InputOf(samples::RandomData(100)), 0, 0,
-                                           Path("full.bin"), {}, CompressionAnswers::All()))
+                                           Path("full.bin"), {}, CompressionAnswers::Forced()))
                   .find("would end at 0x10000"),
               std::string::npos);
     full.push_back(0);

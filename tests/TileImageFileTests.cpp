@@ -1,4 +1,5 @@
 #include "CodecRuns.h"
+#include "DemoPalette.h"
 #include "DemoRom.h"
 #include "SampleData.h"
 #include "TempFolder.h"
@@ -14,13 +15,7 @@ using samples::Bytes;
 
 const std::string ImageFolder = HALVEX_TEST_DATA_DIR "/images/";
 
-Palette DemoPalette() {
-    Palette palette{};
-    for (std::size_t index = 0; index < palette.size(); ++index) {
-        palette[index] = MegaDriveColorToRgba(demo::PaletteColorWords[index]);
-    }
-    return palette;
-}
+using samples::DemoPalette;
 
 // The data behind the images in tests/data/images (see make-images.sh there).
 Bytes Counting() {

@@ -17,7 +17,7 @@ namespace {
 
 // Saves what a codec made and tells how much it is.
 Status SaveAndReport(ByteStream& made, const std::string& path, std::uint64_t from) {
-    if (const Status saved = SaveToFile(made, path); !saved) {
+    if (Status saved = SaveToFile(made, path); !saved) {
         return saved;
     }
     ReportWritten(path, made.Size(), from);
@@ -55,7 +55,8 @@ Status RunLzhEncode(const ParsedCommand& command) {
     }
     ByteStream source = ByteStream::CreateMemoryCopy(input->bytes);
     ByteStream encoded = ByteStream::CreateMemory();
-    LzhEncode(source, encoded, static_cast<std::uint32_t>(input->bytes.size()));
+    (command.Flag("best") ? LzhEncodeBest : LzhEncode)(
+        source, encoded, static_cast<std::uint32_t>(input->bytes.size()));
     return SaveAndReport(encoded, command.Positional(1), input->bytes.size());
 }
 
@@ -100,7 +101,7 @@ Status RunRleEncode(const ParsedCommand& command) {
         return Failure{UncodableRunText(input->name, result.uncodableRepeat) +
                        "; nothing was written"};
     }
-    const Status saved = SaveAndReport(encoded, command.Positional(1), input->bytes.size());
+    Status saved = SaveAndReport(encoded, command.Positional(1), input->bytes.size());
     if (saved) {
         WarnOfAnRleTail(input->name, input->bytes.size());
     }

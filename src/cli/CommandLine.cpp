@@ -50,8 +50,8 @@ Result<ParsedCommand> ParsedCommand::Parse(const CommandSpec& shape,
         }
         const std::optional<std::uint32_t> number = ParseHexNumber(value);
         if (!number) {
-            return Failure{argument + " wants a hexadecimal number of at most 32 bits, not '" +
-                           value + "'"};
+            return Failure{argument + " wants a hexadecimal number of at most 32 bits, not " +
+                           Quoted(value)};
         }
         parsed.numbers_[name] = *number;
     }

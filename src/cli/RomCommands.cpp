@@ -36,7 +36,7 @@ std::vector<BlockFile> ExtractOutputs(const ParsedCommand& command) {
 Status Extract(const ParsedCommand& command,
                const std::function<Result<ByteStream>()>& decompress) {
     const std::vector<BlockFile> files = ExtractOutputs(command);
-    if (const Status outputs = CheckOutputs(command.Positional(0), PathsOf(files)); !outputs) {
+    if (Status outputs = CheckOutputs(command.Positional(0), PathsOf(files)); !outputs) {
         return outputs;
     }
     const Result<Palette> palette = PaletteOf(command);
@@ -56,19 +56,25 @@ Status Written(const Result<Compression>& compression) {
         return compression.Error();
     }
     if (const std::optional<CompressionQuestion>& question = compression->question) {
-        return Failure{question->refusal + (question->asks == Consent::CreateRom
-                                                ? " (--force creates it)"
-                                                : " (--force writes it anyway)")};
+        switch (question->asks) {
+        case Consent::Overwrite:
+            return Failure{question->refusal + " (--force writes it anyway)"};
+        case Consent::CreateRom:
+            return Failure{question->refusal + " (--force creates it)"};
+        case Consent::TighterLzh:
+            break;
+        }
+        return Failure{question->refusal};
     }
     return {};
 }
 
 CompressionSettings SettingsOf(const ParsedCommand& command) {
-    return {.keepChecksum = command.Flag("keep-checksum")};
+    return {.keepChecksum = command.Flag("keep-checksum"), .best = command.Flag("best")};
 }
 
 CompressionAnswers AnswersOf(const ParsedCommand& command) {
-    return command.Flag("force") ? CompressionAnswers::All() : CompressionAnswers{};
+    return command.Flag("force") ? CompressionAnswers::Forced() : CompressionAnswers{};
 }
 
 // "0003.bin", the name of entry 3's file in a folder of them.
@@ -111,6 +117,7 @@ Result<std::vector<EntryFile>> FindEntryFiles(const std::string& folder) {
         return Failure{Quoted(folder) + " holds no entry files (NNNN.bin or NNNN.png)"};
     }
     std::vector<EntryFile> files;
+    files.reserve(found.size());
     for (const auto& [index, path] : found) {
         files.push_back({index, path});
     }
@@ -183,8 +190,8 @@ Status RunLzhInsert(const ParsedCommand& command) {
     if (!input) {
         return input.Error();
     }
-    return Written(LzhCompressIntoRom(*input, table, index, romPath, SettingsOf(command),
-                                      AnswersOf(command)));
+    return Written(
+        LzhCompressIntoRom(*input, table, index, romPath, SettingsOf(command), AnswersOf(command)));
 }
 
 Status RunLzhExtractAll(const ParsedCommand& command) {
@@ -211,7 +218,7 @@ Status RunLzhExtractAll(const ParsedCommand& command) {
             paths.push_back(file.path);
         }
     }
-    if (const Status outputs = CheckOutputs(romPath, paths); !outputs) {
+    if (Status outputs = CheckOutputs(romPath, paths); !outputs) {
         return outputs;
     }
     const Result<Palette> palette = PaletteOf(command);
@@ -226,7 +233,7 @@ Status RunLzhExtractAll(const ParsedCommand& command) {
             return decoded.Error();
         }
     }
-    if (const Status made = MakeFolder(folder); !made) {
+    if (Status made = MakeFolder(folder); !made) {
         return made;
     }
     for (std::uint32_t index = 0; index < *count; ++index) {
@@ -234,7 +241,7 @@ Status RunLzhExtractAll(const ParsedCommand& command) {
         if (!decoded) {
             return decoded.Error();
         }
-        if (const Status saved = SaveDecodedBlock(*decoded, files[index], *palette); !saved) {
+        if (Status saved = SaveDecodedBlock(*decoded, files[index], *palette); !saved) {
             return saved;
         }
     }
@@ -284,8 +291,8 @@ Status RunRleInsert(const ParsedCommand& command) {
     if (!input) {
         return input.Error();
     }
-    const Status written = Written(RleCompressIntoRom(*input, position, romPath,
-                                                      SettingsOf(command), AnswersOf(command)));
+    Status written = Written(
+        RleCompressIntoRom(*input, position, romPath, SettingsOf(command), AnswersOf(command)));
     if (written) {
         WarnOfAnRleTail(input->name, input->bytes.size());
     }

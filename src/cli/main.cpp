@@ -51,17 +51,21 @@ const std::vector<CommandSpec>& Commands() {
           {"palette", OptionKind::Text, false, CheckPaletteSource}},
          RunLzhExtract},
         {"lzh insert",
-         "ROM --table T --index I IN [--size N] [--palette SOURCE] [--force] [--keep-checksum]",
+         "ROM --table T --index I IN [--size N] [--palette SOURCE] [--best] [--force] "
+         "[--keep-checksum]",
          "Encodes IN into the block of entry I of the graphics table at T, at the entry's data\n"
          "offset, and sets the entry's sizes. An IN whose name ends in .png is a picture, read\n"
          "back as 'png decode' does: it gives the bytes the old block decoded to (the same\n"
          "tiles), or N. A block longer than the room of the one it replaces (its bytes and the\n"
-         "FF bytes after it) would overwrite what follows it: refused unless --force.\n" +
+         "FF bytes after it) would overwrite what follows it: refused unless --force. --best\n"
+         "writes the tightest stream of the format instead of the standard one (a few times\n"
+         "slower, never longer); without it, a refusal says when that stream would fit.\n" +
              checksum,
          2,
          {{"table", OptionKind::Hex, true},
           {"index", OptionKind::Hex, true},
           {"size", OptionKind::Hex},
+          {"best", OptionKind::Flag},
           {"palette", OptionKind::Text, false, CheckPaletteSource},
           {"force", OptionKind::Flag},
           {"keep-checksum", OptionKind::Flag}},
@@ -80,14 +84,15 @@ const std::vector<CommandSpec>& Commands() {
           {"palette", OptionKind::Text, false, CheckPaletteSource}},
          RunLzhExtractAll},
         {"lzh insert-all",
-         "ROM --table T DIR [--palette SOURCE] [--force] [--keep-checksum]",
+         "ROM --table T DIR [--palette SOURCE] [--best] [--force] [--keep-checksum]",
          "Encodes every NNNN.bin or NNNN.png in DIR into entry NNNN of the graphics table at T,\n"
          "all in one change of the ROM: when any block fails, or would overwrite what follows\n"
          "it (without --force), nothing is written and the message names the entry. A picture\n"
-         "gives the bytes its entry's old block decoded to.\n" +
+         "gives the bytes its entry's old block decoded to. --best as for 'lzh insert'.\n" +
              checksum,
          2,
          {{"table", OptionKind::Hex, true},
+          {"best", OptionKind::Flag},
           {"palette", OptionKind::Text, false, CheckPaletteSource},
           {"force", OptionKind::Flag},
           {"keep-checksum", OptionKind::Flag}},
@@ -125,10 +130,12 @@ const std::vector<CommandSpec>& Commands() {
          {{"size", OptionKind::Hex, true}},
          RunLzhDecode},
         {"lzh encode",
-         "IN OUT",
-         "Encodes all of IN as an LZH stream into OUT.",
+         "IN OUT [--best]",
+         "Encodes all of IN as an LZH stream into OUT: the format's standard stream, or with\n"
+         "--best the tightest one this tool finds, which every reader of the format reads back\n"
+         "the same way.",
          2,
-         {},
+         {{"best", OptionKind::Flag}},
          RunLzhEncode},
         {"rle decode",
          "IN OUT",

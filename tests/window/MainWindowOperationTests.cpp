@@ -125,6 +125,57 @@ TEST_F(MainWindowOperations, ALongerLzhBlockIsWrittenOnlyAfterAYes) {
     EXPECT_EQ(dialogs.MessageBoxes().size(), 2u);
 }
 
+// A block that only the tightest encoding fits: the question offers it; Yes writes it, No
+// writes nothing, and where neither fits the question is the one of old.
+TEST_F(MainWindowOperations, TheQuestionOffersATighterBlockWhenOnlyItFits) {
+    const Bytes data = samples::TileLikeData(8192, 12);
+    folder.WriteFile("tiles.bin", data);
+    const Bytes tightest = samples::LzhEncodedBest(data);
+    const auto romWithRoom = [&](std::size_t room) {
+        Bytes rom = samples::RomWithOneEntry(14, static_cast<std::uint32_t>(data.size()),
+                                             static_cast<std::uint32_t>(room), Bytes(room, 0x11));
+        rom.insert(rom.end(), 64, 0x22);
+        return rom;
+    };
+    MainWindow& window = Start();
+    SelectTab(*window.LzhTabs, 1);
+    Type(*window.LzhTableOffsetEdit, "0");
+    Type(*window.LzhTableIndexEdit, "0");
+    Type(*window.LzhCompInEdit, Path("tiles.bin"));
+    Type(*window.LzhCompRomEdit, Path("rom.bin"));
+    struct Outcome {
+        const char* name;
+        std::size_t room;
+        int answer;
+        const char* question;
+        bool written;
+    };
+    const Outcome outcomes[] = {
+        {"Yes", tightest.size(), IDYES, "Write the tighter block?", true},
+        {"No", tightest.size(), IDNO, "Write the tighter block?", false},
+        {"neither fits", tightest.size() - 1, IDNO, "Write it anyway?", false},
+    };
+    for (const Outcome& outcome : outcomes) {
+        const Bytes before = romWithRoom(outcome.room);
+        folder.WriteFile("rom.bin", before);
+        const std::size_t shown = dialogs.MessageBoxes().size();
+        dialogs.AnswerMessageBox(outcome.answer);
+        Click(*window.LzhCompressButton);
+        ASSERT_EQ(dialogs.MessageBoxes().size(), shown + 1) << outcome.name;
+        const MessageBoxCall& question = dialogs.MessageBoxes().back();
+        ExpectBox(question, window.Window.Handle(), "Confirm", QuestionFlags);
+        EXPECT_TRUE(question.text.ends_with(outcome.question)) << question.text;
+        const Bytes after = Rom();
+        if (outcome.written) {
+            EXPECT_EQ(Bytes(after.begin() + 14,
+                            after.begin() + 14 + static_cast<std::ptrdiff_t>(tightest.size())),
+                      tightest);
+        } else {
+            EXPECT_EQ(after, before) << outcome.name;
+        }
+    }
+}
+
 // The RLE page confirms every compression, and only once the new block is whole on disk: the
 // block as it was, and one that changes the ROM.
 TEST_F(MainWindowOperations, RleCompressionIsConfirmedOnceTheBlockIsOnDisk) {

@@ -70,7 +70,7 @@ void RomImage::WriteBigEndian32At(std::uint64_t position, std::uint32_t value) {
 
 Status RomImage::Commit(bool keepChecksum) {
     if (checksumWasRight_ && !keepChecksum) {
-        if (const Status written = WriteRomChecksum(image_.MemoryBytes()); !written) {
+        if (Status written = WriteRomChecksum(image_.MemoryBytes()); !written) {
             return written;
         }
     }

@@ -51,21 +51,25 @@ Result<CompressionInput> ReadCompressionInput(const std::string& path);
 // How a compression writes the ROM.
 struct CompressionSettings {
     bool keepChecksum = false; // leave the header's checksum bytes exactly as they were
+    bool best = false;         // the tightest LZH stream instead of the standard one
 };
 
 // What a compression may need a Yes for before it writes.
 enum class Consent {
-    Overwrite, // a block longer than the room of the old one, over what follows it
-    CreateRom, // a ROM that does not exist, made with the block past its start
+    Overwrite,  // a block longer than the room of the old one, over what follows it
+    CreateRom,  // a ROM that does not exist, made with the block past its start
+    TighterLzh, // the tightest LZH stream, which fits where the standard one does not
 };
 
 // The Yes answers a compression has been given.
 struct CompressionAnswers {
     bool overwrite = false;
     bool createRom = false;
+    bool tighterLzh = false;
 
     void Grant(Consent consent);
-    static CompressionAnswers All();
+    // What --force answers: writing over what follows and making a ROM; the encoding stays.
+    static CompressionAnswers Forced();
 };
 
 // A compression that stopped before writing, at a question only a Yes lets it past.
@@ -82,7 +86,8 @@ struct Compression {
 };
 
 // A block's room is its own length and the bytes of value FF after it, the filler of a ROM's
-// free space: a new block that fits there is written without a question.
+// free space: a new block that fits there is written without a question. When the standard LZH
+// stream does not fit but the tightest one does, the question offers that one instead.
 
 // Encodes the input into the block of that entry, at the entry's data offset, and sets the
 // entry's two sizes.

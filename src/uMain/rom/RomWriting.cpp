@@ -46,12 +46,24 @@ std::optional<CompressionQuestion> OverwriteQuestion(std::uint64_t newLength, Bl
                                where + lengths + "; nothing was written"};
 }
 
-std::vector<std::uint8_t> LzhEncoded(std::span<const std::uint8_t> input) {
+std::vector<std::uint8_t> LzhEncoded(std::span<const std::uint8_t> input, bool best) {
     ByteStream source = ByteStream::CreateMemoryCopy(input);
     ByteStream encoded = ByteStream::CreateMemory();
-    LzhEncode(source, encoded, static_cast<std::uint32_t>(input.size()));
+    (best ? LzhEncodeBest : LzhEncode)(source, encoded, static_cast<std::uint32_t>(input.size()));
     const std::span<const std::uint8_t> bytes = encoded.MemoryBytes();
     return {bytes.begin(), bytes.end()};
+}
+
+// The standard stream does not fit its room but the tightest one does: the question offers it.
+CompressionQuestion TighterQuestion(std::uint64_t standardLength, std::uint64_t tighterLength,
+                                    BlockRoom room, const std::string& where) {
+    const std::string lengths = "The new block is " + std::to_string(standardLength) +
+                                " bytes, longer than the " + std::to_string(room.Total()) +
+                                " bytes of the old one";
+    const std::string tighter =
+        "A tighter encoding of " + std::to_string(tighterLength) + " bytes fits";
+    return {Consent::TighterLzh, lengths + ". " + tighter + ". Write the tighter block?",
+            where + lengths + "; " + tighter + " (--best writes it); nothing was written"};
 }
 
 // One entry's new block, checked against the ROM before anything is written.
@@ -65,11 +77,21 @@ struct PlannedBlock {
 } // namespace
 
 void CompressionAnswers::Grant(Consent consent) {
-    (consent == Consent::Overwrite ? overwrite : createRom) = true;
+    switch (consent) {
+    case Consent::Overwrite:
+        overwrite = true;
+        break;
+    case Consent::CreateRom:
+        createRom = true;
+        break;
+    case Consent::TighterLzh:
+        tighterLzh = true;
+        break;
+    }
 }
 
-CompressionAnswers CompressionAnswers::All() {
-    return {.overwrite = true, .createRom = true};
+CompressionAnswers CompressionAnswers::Forced() {
+    return {.overwrite = true, .createRom = true, .tighterLzh = false};
 }
 
 Result<Compression> LzhCompressIntoRom(const CompressionInput& input, std::uint32_t tableOffset,
@@ -99,18 +121,26 @@ Result<Compression> LzhCompressEntriesIntoRom(std::span<const EntryInput> entrie
         if (!entry) {
             return Failure{where + entry.Error().message};
         }
+        const bool best = settings.best || answers.tighterLzh;
         PlannedBlock block{GraphicsTableEntryPosition(tableOffset, input.index),
                            BlockPosition(tableOffset, *entry),
                            static_cast<std::uint32_t>(input.input.bytes.size()),
-                           LzhEncoded(input.input.bytes)};
+                           LzhEncoded(input.input.bytes, best)};
         if (const Status room = rom->RequireRoom(block.blockPosition, block.encoded.size());
             !room) {
             return Failure{where + room.Error().message};
         }
+        const BlockRoom room = RoomOf(*rom, block.blockPosition, entry->encodedSize);
+        const std::string refusalWhere = EntryName(tableOffset, input.index) + ": ";
         compression.blockLength = block.encoded.size();
-        compression.question = OverwriteQuestion(
-            block.encoded.size(), RoomOf(*rom, block.blockPosition, entry->encodedSize), answers,
-            EntryName(tableOffset, input.index) + ": ");
+        compression.question = OverwriteQuestion(block.encoded.size(), room, answers, refusalWhere);
+        if (compression.question && !best) {
+            const std::vector<std::uint8_t> tighter = LzhEncoded(input.input.bytes, true);
+            if (tighter.size() <= room.Total()) {
+                compression.question =
+                    TighterQuestion(block.encoded.size(), tighter.size(), room, refusalWhere);
+            }
+        }
         if (compression.question) {
             return compression;
         }
