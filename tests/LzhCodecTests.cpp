@@ -164,6 +164,15 @@ Bytes DecodeOneMatch(int offset) {
     return LzhDecoded(LzhStreamOf({{lzh::FirstSymbolOfMatch, offset}}), 3);
 }
 
+// The densest stream there is, one long run of 60-byte matches at offset 0, reaches the bound
+// that callers reserve room by, and does not pass it.
+TEST(LzhDecode, NoStreamDecodesToMoreThanItsBound) {
+    const Bytes zeros(2 << 20, 0);
+    const Bytes stream = samples::LzhEncoded(zeros);
+    EXPECT_LE(zeros.size(), LzhMostDecodedFrom(stream.size()));
+    EXPECT_GT(zeros.size(), LzhMostDecodedFrom(stream.size()) * 9 / 10) << "the bound is tight";
+}
+
 TEST(LzhDecode, RingPositionsNotYetWrittenReadAsZeroAndTheRestAsSpaces) {
     // Ring positions 4040-4042 lie ahead of the first write at 4036.
     EXPECT_EQ(DecodeOneMatch(4091), (Bytes{0, 0, 0}));

@@ -11,6 +11,8 @@
 #include "uMain/rom/BlockLimits.h"
 #include "uMain/rom/RomOperations.h"
 
+#include <algorithm>
+
 namespace halvex::cli {
 
 namespace {
@@ -36,7 +38,8 @@ Status RunLzhDecode(const ParsedCommand& command) {
     if (!input) {
         return input.Error();
     }
-    ByteStream decoded = ByteStream::CreateMemory(std::size_t{size} + LzhDecodeOverrun);
+    ByteStream decoded = ByteStream::CreateMemory(static_cast<std::size_t>(std::min<std::uint64_t>(
+        std::uint64_t{size} + LzhDecodeOverrun, LzhMostDecodedFrom(input->Size()))));
     const LzhDecodeResult result = LzhDecode(*input, decoded, size);
     if (input->Failed()) {
         return Failure{input->ErrorText()};

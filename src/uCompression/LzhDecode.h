@@ -11,6 +11,12 @@ namespace halvex {
 // A last match is written whole, so decoding may write this many bytes past the size asked for.
 constexpr std::uint32_t LzhDecodeOverrun = 59;
 
+// The most bytes a stream of streamBytes bytes can decode to: the cheapest symbol, a 60-byte
+// match, takes at least 10 bits (a 1-bit code, then 9 bits of offset).
+constexpr std::uint64_t LzhMostDecodedFrom(std::uint64_t streamBytes) {
+    return streamBytes * 48 + LzhDecodeOverrun;
+}
+
 struct LzhDecodeResult {
     std::uint64_t inputBytesUsed; // input bytes whose bits the decoding used
     bool cutShort;                // the input ended before `size` bytes were decoded

@@ -5,6 +5,8 @@
 #include "uCompression/LzhDecode.h"
 #include "uMain/hex/HexNumber.h"
 
+#include <algorithm>
+
 namespace halvex {
 
 namespace {
@@ -58,8 +60,12 @@ Result<GraphicsTableEntry> ReadSoundGraphicsTableEntry(ByteStream& rom, std::uin
 Result<DecodedEntryBlock> DecodeGraphicsTableBlock(ByteStream& rom, std::uint32_t table,
                                                    const GraphicsTableEntry& entry) {
     const std::uint32_t block = BlockPosition(table, entry);
-    DecodedEntryBlock decoded{
-        ByteStream::CreateMemory(std::size_t{entry.decodedSize} + LzhDecodeOverrun), 0};
+    // Room for what the block can decode to, and no more: a size that the bytes left in the
+    // ROM cannot reach costs nothing before the decoder finds the stream cut short.
+    const std::uint64_t room =
+        std::min<std::uint64_t>(std::uint64_t{entry.decodedSize} + LzhDecodeOverrun,
+                                LzhMostDecodedFrom(rom.Size() - block));
+    DecodedEntryBlock decoded{ByteStream::CreateMemory(static_cast<std::size_t>(room)), 0};
     if (entry.decodedSize == 0) {
         return decoded;
     }
