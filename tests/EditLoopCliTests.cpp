@@ -5,6 +5,7 @@
 #include "CodecRuns.h"
 #include "DemoRom.h"
 #include "SampleData.h"
+#include "TilePixels.h"
 #include "uMain/hex/HexNumber.h"
 #include "uMain/rom/GraphicsTable.h"
 #include "uMain/rom/RomHeader.h"
@@ -20,22 +21,8 @@ using samples::Cli;
 using samples::LineCount;
 using samples::ProcessResult;
 
-// The byte of the tile data that holds pixel (x, y) of its picture, and the pixel's value.
-std::size_t ByteOfPixel(int x, int y) {
-    const auto column = static_cast<std::size_t>(x);
-    const auto row = static_cast<std::size_t>(y);
-    return 4608 * (row / 32) + 128 * (column / 8) + 4 * (row % 32) + (column % 8) / 2;
-}
-void SetPixel(Bytes& data, int x, int y, std::uint8_t value) {
-    std::uint8_t& byte = data[ByteOfPixel(x, y)];
-    byte = x % 2 ? static_cast<std::uint8_t>((byte & 0xF0) | value)
-                 : static_cast<std::uint8_t>((byte & 0x0F) | value << 4);
-}
-
-std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
+using samples::BigEndianAt;
+using samples::SetPixel;
 
 // "srgb(r,g,b)" of a Mega Drive colour word, as the tool turns words into colours.
 std::string ColourOfWord(std::uint16_t word) {

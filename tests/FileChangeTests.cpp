@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 #ifndef _WIN32
@@ -24,14 +25,6 @@ using samples::Bytes;
 using samples::TempFolder;
 
 namespace fs = std::filesystem;
-
-// As the messages quote a path.
-std::string Quoted(const std::string& path) {
-    std::string quoted = "'";
-    quoted += path;
-    quoted += '\'';
-    return quoted;
-}
 
 class FileChangeTest : public testing::Test {
 protected:
@@ -112,18 +105,32 @@ TEST_F(FileChangeTest, RefusesFilesItMustNotChangeNamingThem) {
 }
 
 // The second program waits for the first and then changes what the first left, so neither
-// change is lost. Without the hold both would read the old file and the last commit would win.
+// change is lost, also while the file does not exist yet (the first one makes it). Without the
+// hold both would read the old file and the last commit would win.
 TEST_F(FileChangeTest, ASecondProgramWaitsAndKeepsTheFirstOnesChange) {
-    folder.WriteFile("rom.bin", {10});
-    const auto first = StartHolder(1, "release");
-    WaitUntilExists("ready-1");
-    const auto second = StartHolder(2, "release");
-    // Time for the second to read the file if nothing held it back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    folder.WriteFile("release", {});
-    EXPECT_EQ(first->Wait(), 0);
-    EXPECT_EQ(second->Wait(), 0);
-    EXPECT_EQ(folder.ReadFile("rom.bin"), (Bytes{10, 1, 2}));
+    const std::pair<std::optional<Bytes>, Bytes> cases[] = {
+        {Bytes{10}, Bytes{10, 1, 2}},
+        {std::nullopt, Bytes{1, 2}},
+    };
+    for (const auto& [before, after] : cases) {
+        fs::remove(Path("rom.bin"));
+        fs::remove(Path("release"));
+        for (const char* ready : {"ready-1", "ready-2"}) {
+            fs::remove(Path(ready));
+        }
+        if (before) {
+            folder.WriteFile("rom.bin", *before);
+        }
+        const auto first = StartHolder(1, "release");
+        WaitUntilExists("ready-1");
+        const auto second = StartHolder(2, "release");
+        // Time for the second to read the file if nothing held it back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        folder.WriteFile("release", {});
+        EXPECT_EQ(first->Wait(), 0);
+        EXPECT_EQ(second->Wait(), 0);
+        EXPECT_EQ(folder.ReadFile("rom.bin"), after);
+    }
 }
 
 TEST_F(FileChangeTest, GivesUpAfterAShortWaitWhileAnotherProgramHoldsOn) {
@@ -137,18 +144,6 @@ TEST_F(FileChangeTest, GivesUpAfterAShortWaitWhileAnotherProgramHoldsOn) {
     folder.WriteFile("release", {});
     EXPECT_EQ(holder->Wait(), 0);
     EXPECT_EQ(folder.ReadFile("rom.bin"), (Bytes{10, 1}));
-}
-
-// Also while the file does not exist yet: the first one makes it, the second extends it.
-TEST_F(FileChangeTest, TwoProgramsMakingTheSameNewFileBothCount) {
-    const auto first = StartHolder(1, "release");
-    WaitUntilExists("ready-1");
-    const auto second = StartHolder(2, "release");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    folder.WriteFile("release", {});
-    EXPECT_EQ(first->Wait(), 0);
-    EXPECT_EQ(second->Wait(), 0);
-    EXPECT_EQ(folder.ReadFile("rom.bin"), (Bytes{1, 2}));
 }
 
 TEST_F(FileChangeTest, AKilledHolderLeavesTheFileAsItWasAndFree) {

@@ -28,14 +28,6 @@ using samples::TempFolder;
 
 namespace fs = std::filesystem;
 
-// As the messages quote a path.
-std::string Quoted(const std::string& path) {
-    std::string quoted = "'";
-    quoted += path;
-    quoted += '\'';
-    return quoted;
-}
-
 Bytes ReadBack(const std::string& path) {
     ByteStream stream = ByteStream::OpenRead(path);
     Bytes bytes(static_cast<std::size_t>(stream.Size()));

@@ -4,6 +4,7 @@
 #include "DemoPalette.h"
 #include "DemoRom.h"
 #include "SampleData.h"
+#include "TilePixels.h"
 #include "uMain/hex/HexNumber.h"
 #include "uMain/tiles/Palette.h"
 
@@ -22,22 +23,8 @@ const std::string ImageFolder = HALVEX_TEST_DATA_DIR "/images/";
 
 using samples::DemoPalette;
 
-// The value of pixel (x, y) in the picture of data, and data with that pixel set.
-std::size_t ByteOfPixel(int x, int y) {
-    const auto column = static_cast<std::size_t>(x);
-    const auto row = static_cast<std::size_t>(y);
-    return 4608 * (row / 32) + 128 * (column / 8) + 4 * (row % 32) + (column % 8) / 2;
-}
-std::uint8_t PixelOf(const Bytes& data, int x, int y) {
-    const std::size_t at = ByteOfPixel(x, y);
-    const std::uint8_t byte = at < data.size() ? data[at] : 0;
-    return x % 2 ? byte & 0x0F : byte >> 4;
-}
-void SetPixel(Bytes& data, int x, int y, std::uint8_t value) {
-    std::uint8_t& byte = data[ByteOfPixel(x, y)];
-    byte = x % 2 ? static_cast<std::uint8_t>((byte & 0xF0) | value)
-                 : static_cast<std::uint8_t>((byte & 0x0F) | value << 4);
-}
+using samples::PixelOf;
+using samples::SetPixel;
 
 class ImageCliTest : public samples::CliTest {
 protected:

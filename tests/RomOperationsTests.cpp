@@ -24,10 +24,7 @@ using samples::Bytes;
 
 constexpr std::uint32_t Table = demo::TableOffset;
 
-std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
+using samples::BigEndianAt;
 
 GraphicsTableEntry EntryIn(const Bytes& rom, std::uint32_t index) {
     const std::size_t at = GraphicsTableEntryPosition(Table, index);

@@ -64,10 +64,7 @@ void ExpectFailure(const Result<Bytes>& result, const std::string& fragment) {
     EXPECT_NE(result.Error().message.find(fragment), std::string::npos) << result.Error().message;
 }
 
-std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
+using samples::BigEndianAt;
 
 TEST(TileImageFile, ExportIsA4BitIndexedPngWithThePaletteInOrder) {
     const Palette palette = DemoPalette();

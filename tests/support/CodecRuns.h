@@ -45,6 +45,12 @@ Bytes RomWithOneEntry(std::uint32_t dataOffset, std::uint32_t decodedSize,
 Bytes RomWithLzhBlockOf(const Bytes& data);
 
 Bytes ContentOf(const ByteStream& memory);
+
+// The big-endian 32-bit number at bytes[at], as the ROM's tables hold them.
+inline std::uint32_t BigEndianAt(const Bytes& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
 ByteStream MemoryStreamOf(const Bytes& bytes);
 
 } // namespace halvex::samples
