@@ -5,10 +5,10 @@
 #include "uCompression/FileSave.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
-#include "uCompression/RleDecode.h"
 #include "uCompression/RleEncode.h"
 #include "uMain/hex/HexNumber.h"
 #include "uMain/rom/BlockLimits.h"
+#include "uMain/rom/RleBlocks.h"
 #include "uMain/rom/RomOperations.h"
 
 #include <algorithm>
@@ -74,21 +74,11 @@ Status RunRleDecode(const ParsedCommand& command) {
         return Failure{Quoted(inputPath) + " is too short to hold an RLE block header"};
     }
     input->Seek(0, SeekOrigin::Start);
-    ByteStream decoded = ByteStream::CreateMemory();
-    const RleDecodeResult result = RleDecode(*input, decoded, MaxDecodedSize);
-    if (input->Failed()) {
-        return Failure{input->ErrorText()};
+    Result<ByteStream> decoded = DecodeRleBlock(*input, *header, Quoted(inputPath));
+    if (!decoded) {
+        return decoded.Error();
     }
-    switch (result) {
-    case RleDecodeResult::TooLarge:
-        return Failure{Quoted(inputPath) + ": its decoded size is " + TooLargeForABlock(*header)};
-    case RleDecodeResult::CutShort:
-        return Failure{Quoted(inputPath) + " ends before its decoded size " + HexText(*header) +
-                       " is reached: the block is cut short"};
-    case RleDecodeResult::Complete:
-        break;
-    }
-    return SaveAndReport(decoded, command.Positional(1), input->Position());
+    return SaveAndReport(*decoded, command.Positional(1), input->Position());
 }
 
 Status RunRleEncode(const ParsedCommand& command) {

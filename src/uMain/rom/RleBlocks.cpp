@@ -3,6 +3,7 @@
 #include "BlockLimits.h"
 #include "uCompression/ByteOrder.h"
 #include "uCompression/RleDecode.h"
+#include "uMain/hex/HexNumber.h"
 
 namespace halvex {
 
@@ -18,6 +19,25 @@ std::optional<RleBlockExtent> RleBlockAt(ByteStream& rom, std::uint64_t position
         return std::nullopt;
     }
     return RleBlockExtent{*header & ~3u, *length};
+}
+
+Result<ByteStream> DecodeRleBlock(ByteStream& input, std::uint32_t header,
+                                  const std::string& block) {
+    ByteStream decoded = ByteStream::CreateMemory();
+    const RleDecodeResult result = RleDecode(input, decoded, MaxDecodedSize);
+    if (input.Failed()) {
+        return Failure{input.ErrorText()};
+    }
+    switch (result) {
+    case RleDecodeResult::TooLarge:
+        return Failure{block + ": its decoded size is " + TooLargeForABlock(header)};
+    case RleDecodeResult::CutShort:
+        return Failure{block + " runs past the end of its data before its decoded size " +
+                       HexText(header) + " is reached: the block is cut short"};
+    case RleDecodeResult::Complete:
+        break;
+    }
+    return decoded;
 }
 
 } // namespace halvex

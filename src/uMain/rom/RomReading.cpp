@@ -8,7 +8,6 @@
 #include "uCompression/FileRead.h"
 #include "uCompression/NativeFile.h"
 #include "uCompression/Paths.h"
-#include "uCompression/RleDecode.h"
 #include "uMain/hex/HexNumber.h"
 
 namespace halvex {
@@ -81,24 +80,9 @@ Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_
         return Failure{"no RLE block header fits at " + HexText(position) + " in " +
                        Quoted(romPath) + " (" + HexText(rom->Size()) + " bytes)"};
     }
-    const std::string block = "the RLE block at " + HexText(position) + " in " + Quoted(romPath);
-
     rom->Seek(position, SeekOrigin::Start);
-    ByteStream decoded = ByteStream::CreateMemory();
-    const RleDecodeResult result = RleDecode(*rom, decoded, MaxDecodedSize);
-    if (rom->Failed()) {
-        return Failure{rom->ErrorText()};
-    }
-    switch (result) {
-    case RleDecodeResult::TooLarge:
-        return Failure{block + ": its decoded size is " + TooLargeForABlock(*header)};
-    case RleDecodeResult::CutShort:
-        return Failure{block + " runs past the end of the ROM before its decoded size " +
-                       HexText(*header) + " is reached"};
-    case RleDecodeResult::Complete:
-        break;
-    }
-    return decoded;
+    return DecodeRleBlock(*rom, *header,
+                          "the RLE block at " + HexText(position) + " in " + Quoted(romPath));
 }
 
 Result<std::uint32_t> LzhEntryDecodedSize(const std::string& romPath, std::uint32_t tableOffset,
