@@ -2,6 +2,7 @@
 
 #include "NativeFile.h"
 
+#include <utility>
 #include <vector>
 
 namespace halvex {
@@ -44,6 +45,11 @@ Status SaveToFile(std::span<const std::uint8_t> bytes, const std::string& path) 
 }
 
 Status SaveToFile(ByteStream& stream, const std::string& path) {
+    // A memory stream is saved from its own bytes, with no copy; a file stream is read first.
+    const std::span<const std::uint8_t> memory = std::as_const(stream).MemoryBytes();
+    if (memory.size() == stream.Size()) {
+        return SaveToFile(memory, path);
+    }
     const std::uint64_t position = stream.Position();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
     stream.Seek(0, SeekOrigin::Start);
