@@ -4,14 +4,6 @@
 
 namespace halvex::cli {
 
-Result<ByteStream> OpenInputFile(const std::string& path) {
-    ByteStream stream = ByteStream::OpenRead(path);
-    if (stream.Failed()) {
-        return Failure{stream.ErrorText()};
-    }
-    return stream;
-}
-
 void ReportWritten(const std::string& path, std::uint64_t written, std::uint64_t from) {
     std::printf("%s: %llu bytes (from %llu)\n", path.c_str(),
                 static_cast<unsigned long long>(written), static_cast<unsigned long long>(from));

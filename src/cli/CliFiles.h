@@ -1,5 +1,4 @@
-// What halvex-cli's commands share: opening the files named on the command line and telling
-// what was written.
+// What halvex-cli's commands share: telling what was written, and warnings.
 #pragma once
 
 #include "uCompression/ByteStream.h"
@@ -10,7 +9,6 @@
 
 namespace halvex::cli {
 
-Result<ByteStream> OpenInputFile(const std::string& path);
 // "out.bin: 1200 bytes (from 345)" on standard output.
 void ReportWritten(const std::string& path, std::uint64_t written, std::uint64_t from);
 // A line on standard error that starts with "warning:"; the command goes on.

@@ -2,6 +2,7 @@
 
 #include "CliFiles.h"
 #include "uCompression/ByteOrder.h"
+#include "uCompression/FileRead.h"
 #include "uCompression/FileSave.h"
 #include "uCompression/LzhDecode.h"
 #include "uCompression/LzhEncode.h"
@@ -34,7 +35,7 @@ Status RunLzhDecode(const ParsedCommand& command) {
     if (size > MaxDecodedSize) {
         return Failure{"--size is " + TooLargeForABlock(size)};
     }
-    Result<ByteStream> input = OpenInputFile(inputPath);
+    Result<ByteStream> input = OpenForReading(inputPath);
     if (!input) {
         return input.Error();
     }
@@ -65,7 +66,7 @@ Status RunLzhEncode(const ParsedCommand& command) {
 
 Status RunRleDecode(const ParsedCommand& command) {
     const std::string& inputPath = command.Positional(0);
-    Result<ByteStream> input = OpenInputFile(inputPath);
+    Result<ByteStream> input = OpenForReading(inputPath);
     if (!input) {
         return input.Error();
     }

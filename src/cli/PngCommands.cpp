@@ -2,6 +2,7 @@
 
 #include "CliFiles.h"
 #include "PaletteOption.h"
+#include "uCompression/FileRead.h"
 #include "uCompression/FileSave.h"
 #include "uMain/tiles/TileImageFile.h"
 
@@ -14,7 +15,7 @@ Status RunPngEncode(const ParsedCommand& command) {
     if (!palette) {
         return palette.Error();
     }
-    Result<ByteStream> input = OpenInputFile(inputPath);
+    Result<ByteStream> input = OpenForReading(inputPath);
     if (!input) {
         return input.Error();
     }

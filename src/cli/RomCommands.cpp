@@ -2,6 +2,7 @@
 
 #include "CliFiles.h"
 #include "PaletteOption.h"
+#include "uCompression/FileRead.h"
 #include "uCompression/Paths.h"
 #include "uMain/edit/BlockFiles.h"
 #include "uMain/hex/HexNumber.h"
@@ -129,7 +130,7 @@ Result<std::vector<EntryFile>> FindEntryFiles(const std::string& folder) {
 Status RunLzhList(const ParsedCommand& command) {
     const std::uint32_t table = command.Hex("table");
     const std::optional<std::uint32_t> count = command.OptionalHex("count");
-    Result<ByteStream> rom = OpenInputFile(command.Positional(0));
+    Result<ByteStream> rom = OpenForReading(command.Positional(0));
     if (!rom) {
         return rom.Error();
     }

@@ -1,6 +1,7 @@
 #include "RomInfoCommand.h"
 
 #include "CliFiles.h"
+#include "uCompression/FileRead.h"
 #include "uMain/hex/HexNumber.h"
 #include "uMain/rom/BlockLimits.h"
 #include "uMain/rom/RomHeader.h"
@@ -20,19 +21,12 @@ void PrintField(const char* name, const std::string& value) {
 
 Status RunRomInfo(const ParsedCommand& command) {
     const std::string& romPath = command.Positional(0);
-    Result<ByteStream> file = OpenInputFile(romPath);
-    if (!file) {
-        return file.Error();
+    const Result<std::vector<std::uint8_t>> read = ReadWholeFile(
+        romPath, MaxRomSize, [&](std::uint64_t size) { return RomTooLarge(romPath, size); });
+    if (!read) {
+        return read.Error();
     }
-    if (file->Size() > MaxRomSize) {
-        return Failure{Quoted(romPath) + " is " + HexText(file->Size()) + " bytes, more than " +
-                       RomLimitText()};
-    }
-    std::vector<std::uint8_t> rom(static_cast<std::size_t>(file->Size()));
-    if (file->Read(rom.data(), rom.size()) != rom.size() || file->Failed()) {
-        return Failure{file->Failed() ? file->ErrorText()
-                                      : Quoted(romPath) + " changed while it was read"};
-    }
+    const std::vector<std::uint8_t>& rom = *read;
 
     const std::optional<RomHeader> header = ReadRomHeader(rom);
     if (!header) {

@@ -5,6 +5,14 @@
 
 namespace halvex {
 
+Result<ByteStream> OpenForReading(const std::string& path) {
+    ByteStream stream = ByteStream::OpenRead(path);
+    if (stream.Failed()) {
+        return Failure{stream.ErrorText()};
+    }
+    return stream;
+}
+
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::uint64_t limit,
                                                 const TooLargeFailure& tooLarge) {
     return ReadWholeFile(path, path, limit, tooLarge);

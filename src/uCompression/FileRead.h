@@ -2,6 +2,7 @@
 // palettes.
 #pragma once
 
+#include "ByteStream.h"
 #include "Result.h"
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace halvex {
+
+// An existing file opened for reading; the failure names it and says why.
+Result<ByteStream> OpenForReading(const std::string& path);
 
 // What a refusal of a file too large says, given its size.
 using TooLargeFailure = std::function<Failure(std::uint64_t size)>;

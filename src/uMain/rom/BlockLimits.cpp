@@ -14,6 +14,11 @@ std::string RomLimitText() {
            " bytes a ROM can hold (16 MiB, the 68000's address space)";
 }
 
+Failure RomTooLarge(const std::string& romPath, std::uint64_t size) {
+    return Failure{Quoted(romPath) + " is " + HexText(size) + " bytes, more than " +
+                   RomLimitText()};
+}
+
 std::string UnsupportedRepeatCount(std::uint64_t repeat) {
     return "Unsupported repeat count: " + std::to_string(repeat);
 }

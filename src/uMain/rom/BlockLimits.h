@@ -1,6 +1,8 @@
 // The limits every operation and command shares, each with the one text that tells the user.
 #pragma once
 
+#include "uCompression/Result.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,9 @@ std::string TooLargeForABlock(std::uint64_t size);
 
 // "the 0x1000000 bytes a ROM can hold (16 MiB, the 68000's address space)"
 std::string RomLimitText();
+
+// "'rom.bin' is 0x1000001 bytes, more than the 0x1000000 bytes a ROM can hold (...)"
+Failure RomTooLarge(const std::string& romPath, std::uint64_t size);
 
 // The RLE encoder's words for a run too long for any run code: "Unsupported repeat count: 131073".
 std::string UnsupportedRepeatCount(std::uint64_t repeat);

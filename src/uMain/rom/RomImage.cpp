@@ -29,10 +29,7 @@ Result<RomImage> RomImage::Open(const std::string& path, bool mayBeMissing) {
         return RomImage(path, std::move(*change), ByteStream::CreateMemory());
     }
     Result<std::vector<std::uint8_t>> bytes =
-        change->ReadWhole(MaxRomSize, [&](std::uint64_t size) {
-            return Failure{Quoted(path) + " is " + HexText(size) + " bytes, more than " +
-                           RomLimitText()};
-        });
+        change->ReadWhole(MaxRomSize, [&](std::uint64_t size) { return RomTooLarge(path, size); });
     if (!bytes) {
         return bytes.Error();
     }

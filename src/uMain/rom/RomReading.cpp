@@ -14,15 +14,12 @@ namespace halvex {
 
 namespace {
 
-Result<ByteStream> OpenForReading(const std::string& path, const char* what) {
+// The window's fields may be empty: that is said as such.
+Result<ByteStream> OpenChosenFile(const std::string& path, const char* what) {
     if (path.empty()) {
         return Failure{std::string("no ") + what + " is chosen"};
     }
-    ByteStream stream = ByteStream::OpenRead(path);
-    if (stream.Failed()) {
-        return Failure{stream.ErrorText()};
-    }
-    return stream;
+    return OpenForReading(path);
 }
 
 std::string EntryIn(std::uint32_t tableOffset, std::uint32_t index, const std::string& romPath) {
@@ -33,7 +30,7 @@ std::string EntryIn(std::uint32_t tableOffset, std::uint32_t index, const std::s
 
 Result<ByteStream> LzhDecompressFromRom(const std::string& romPath, std::uint32_t tableOffset,
                                         std::uint32_t index) {
-    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    Result<ByteStream> rom = OpenChosenFile(romPath, "ROM file");
     if (!rom) {
         return rom;
     }
@@ -53,7 +50,7 @@ Result<ByteStream> LzhDecompressFromRom(const std::string& romPath, std::uint32_
 
 Result<std::uint32_t> ReadGraphicsTableCount(const std::string& romPath,
                                              std::uint32_t tableOffset) {
-    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    Result<ByteStream> rom = OpenChosenFile(romPath, "ROM file");
     if (!rom) {
         return rom.Error();
     }
@@ -67,7 +64,7 @@ Result<std::uint32_t> ReadGraphicsTableCount(const std::string& romPath,
 }
 
 Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_t position) {
-    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    Result<ByteStream> rom = OpenChosenFile(romPath, "ROM file");
     if (!rom) {
         return rom;
     }
@@ -87,7 +84,7 @@ Result<ByteStream> RleDecompressFromRom(const std::string& romPath, std::uint32_
 
 Result<std::uint32_t> LzhEntryDecodedSize(const std::string& romPath, std::uint32_t tableOffset,
                                           std::uint32_t index) {
-    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    Result<ByteStream> rom = OpenChosenFile(romPath, "ROM file");
     if (!rom) {
         return rom.Error();
     }
@@ -103,7 +100,7 @@ Result<std::optional<std::uint32_t>> RleBlockDecodedSize(const std::string& romP
     if (!romPath.empty() && !PathExists(romPath)) {
         return std::optional<std::uint32_t>();
     }
-    Result<ByteStream> rom = OpenForReading(romPath, "ROM file");
+    Result<ByteStream> rom = OpenChosenFile(romPath, "ROM file");
     if (!rom) {
         return rom.Error();
     }
