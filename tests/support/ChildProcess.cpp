@@ -47,7 +47,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     PROCESS_INFORMATION started{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started)) {
-        throw std::runtime_error("cannot start " + program);
+        throw std::runtime_error("cannot start " + program + ": error " +
+                                 std::to_string(GetLastError()));
     }
     CloseHandle(started.hThread);
     process_ = started.hProcess;
