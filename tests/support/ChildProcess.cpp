@@ -45,10 +45,15 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
-        throw std::runtime_error("cannot start " + program + ": error " +
-                                 std::to_string(GetLastError()));
+    // Once, on a fresh Wine prefix under load, a first start failed; it is tried a few times.
+    for (int attempt = 1; !CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                          nullptr, nullptr, &startup, &started);
+         ++attempt) {
+        if (attempt == 3) {
+            throw std::runtime_error("cannot start " + program + ": error " +
+                                     std::to_string(GetLastError()));
+        }
+        Sleep(500);
     }
     CloseHandle(started.hThread);
     process_ = started.hProcess;
